@@ -1,0 +1,1 @@
+// Core services and card content.

@@ -1,0 +1,129 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/PropertyList.h"
+
+namespace platform {
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults* instance = new UserDefaults();
+    return *instance;
+}
+
+UserDefaults::UserDefaults() { load(); }
+
+void UserDefaults::load() {
+    path_ = FileUtil::join(Paths::preferences(), "defaults.plist");
+    store_ = Value(Dictionary());
+    if (!FileUtil::exists(path_)) return;
+    std::string error;
+    auto v = PropertyList::readFile(path_, &error);
+    if (v && v->isDictionary()) store_ = *v;
+    else Log::printf("user defaults unreadable, starting empty: %s", error.c_str());
+}
+
+void UserDefaults::reloadFromDisk() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    dirty_ = false;
+}
+
+std::string UserDefaults::filePath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return path_;
+}
+
+Value UserDefaults::objectForKey(const std::string& key) const {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (store_.contains(key)) return store_[key];
+    }
+    if (key == "AppleLanguages") {
+        Value langs(Array{});
+        for (const auto& l : systemLanguages()) langs.append(l);
+        return langs;
+    }
+    return Value();
+}
+
+bool UserDefaults::hasKey(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return store_.contains(key);
+}
+
+std::string UserDefaults::stringForKey(const std::string& key) const {
+    Value v = objectForKey(key);
+    if (v.isString() || v.isNumber()) return v.stringValue();
+    return "";
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const { return objectForKey(key).boolValue(false); }
+int64_t UserDefaults::integerForKey(const std::string& key) const { return objectForKey(key).intValue(0); }
+double UserDefaults::doubleForKey(const std::string& key) const { return objectForKey(key).realValue(0); }
+
+void UserDefaults::setObject(const std::string& key, const Value& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (value.isNull()) store_.erase(key);
+    else store_.set(key, value);
+    dirty_ = true;
+}
+
+void UserDefaults::removeObjectForKey(const std::string& key) { setObject(key, Value()); }
+
+bool UserDefaults::synchronize() {
+    Value snapshot;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        snapshot = store_;
+        path = path_;
+        dirty_ = false;
+    }
+    // One writer at a time, so a slower older snapshot cannot land over a newer one.
+    static std::mutex writeMutex;
+    std::lock_guard<std::mutex> writeLock(writeMutex);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        snapshot = store_;
+    }
+    std::string error;
+    if (!PropertyList::writeFile(path, snapshot, PropertyList::Format::Binary, &error)) {
+        Log::printf("user defaults not saved: %s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> UserDefaults::systemLanguages() {
+    std::vector<std::string> out;
+    auto addTag = [&](std::string locale) {
+        // "ru_RU.UTF-8@x" -> "ru-RU"; "C" and "POSIX" say nothing.
+        auto cut = locale.find_first_of(".@");
+        if (cut != std::string::npos) locale.resize(cut);
+        if (locale.empty() || locale == "C" || locale == "POSIX") return;
+        for (char& c : locale)
+            if (c == '_') c = '-';
+        for (const auto& existing : out)
+            if (existing == locale) return;
+        out.push_back(locale);
+    };
+    if (const char* language = std::getenv("LANGUAGE")) {
+        std::stringstream ss(language);
+        std::string item;
+        while (std::getline(ss, item, ':')) addTag(item);
+    }
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* v = std::getenv(var); v && *v) {
+            addTag(v);
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+// Shared main of every test program: a Qt application on the offscreen platform (unless the
+// environment names another) and the main-thread bridge, then GoogleTest.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+
+#include "platform/foundation/MainThread.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("ALPHABET_CARDS_BUNDLE")) ::setenv("ALPHABET_CARDS_BUNDLE", AC_SOURCE_DIR "/resources", 1);
+    if (!std::getenv("ALPHABET_CARDS_NETWORK")) ::setenv("ALPHABET_CARDS_NETWORK", "offline", 1);
+    if (!std::getenv("ALSOFT_DRIVERS")) ::setenv("ALSOFT_DRIVERS", "null", 1);
+    QApplication app(argc, argv);
+    platform::MainThread::initialize();
+    return RUN_ALL_TESTS();
+}
