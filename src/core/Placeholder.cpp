@@ -1,1 +1,0 @@
-// Core services and card content.
