@@ -1,0 +1,3 @@
+#include "core/LanguageHandlerDelegate.h"
+
+LanguageHandlerDelegate::~LanguageHandlerDelegate() = default;
