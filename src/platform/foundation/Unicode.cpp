@@ -1,6 +1,7 @@
 #include "platform/foundation/Unicode.h"
 
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
@@ -47,6 +48,31 @@ std::string Unicode::toLower(const std::string& utf8) {
     std::string out;
     icu::UnicodeString::fromUTF8(utf8).toLower().toUTF8String(out);
     return out;
+}
+
+bool Unicode::isLettersAndDigits(const std::string& utf8, const std::string& alsoAllowed) {
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    int32_t len = int32_t(utf8.size());
+    if (len == 0) return false;
+    int32_t i = 0;
+    bool afterBase = false;
+    while (i < len) {
+        UChar32 c;
+        U8_NEXT(s, i, len, c);
+        if (c < 0) return false;
+        if (c < 0x80 && alsoAllowed.find(char(c)) != std::string::npos) {
+            afterBase = false;
+            continue;
+        }
+        if (u_isalpha(c) || u_isdigit(c)) {
+            afterBase = true;
+            continue;
+        }
+        int8_t type = u_charType(c);
+        bool mark = type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK || type == U_ENCLOSING_MARK;
+        if (!mark || !afterBase) return false;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -13,6 +13,9 @@ public:
     static std::string foldCase(const std::string& utf8);
     static std::string toUpper(const std::string& utf8);
     static std::string toLower(const std::string& utf8);
+    // Whether the text is valid UTF-8, not empty, and every character is a letter or a decimal digit of
+    // any script (a combining mark may follow one), or one of the ASCII characters in `alsoAllowed`.
+    static bool isLettersAndDigits(const std::string& utf8, const std::string& alsoAllowed = "");
 };
 
 }  // namespace platform

@@ -82,3 +82,18 @@ TEST(Unicode, NormalisesAndFoldsCyrillic) {
     EXPECT_EQ(Unicode::toUpper("ёж"), "ЁЖ");
     EXPECT_FALSE(Unicode::isValidUTF8("\xC3"));
 }
+
+TEST(Unicode, LettersAndDigitsOfAnyScript) {
+    struct Case {
+        std::string text;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"abc12", true},     {"Ёж", true},          {"\xD0\x95\xCC\x88", true},  // E + combining diaeresis
+        {"set_1-tmp", true}, {"", false},           {"a b", false},
+        {"a/b", false},      {"..", false},         {"\xCC\x88", false},  // a mark with nothing before it
+        {"\xC3", false},     {std::string("a\0b", 3), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Unicode::isLettersAndDigits(c.text, "_-"), c.expected) << c.text;
+    EXPECT_FALSE(Unicode::isLettersAndDigits("a_b"));  // only what the caller allows
+}
