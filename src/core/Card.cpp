@@ -1,0 +1,243 @@
+#include "core/Card.h"
+
+#include <cstdio>
+
+#include "core/CardSet.h"
+#include "core/CatalogueName.h"
+#include "core/SettingsManager.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Unicode.h"
+
+using platform::FileUtil;
+using platform::Log;
+using platform::Value;
+
+namespace {
+
+constexpr const char* kPartLetter = "letter";
+constexpr const char* kPartSound = "sound";
+constexpr const char* kPartLetterAndSound = "letterAndSound";
+
+// A text of the entry; another type is left out, with a log line.
+std::string textOf(const Value& entry, const char* key, const std::string& cardId) {
+    const Value& v = entry[key];
+    if (v.isString()) return v.asString();
+    if (!v.isNull())
+        Log::printf("card %s: \"%s\" is a %s, not a text; left out", cardId.c_str(), key, v.typeName());
+    return "";
+}
+
+bool isTablet() { return platform::Device::current().isTablet(); }
+
+std::string inBundle(const std::string& relative) { return FileUtil::join(platform::Paths::bundle(), relative); }
+
+}  // namespace
+
+Card::Card() = default;
+Card::~Card() = default;
+
+std::shared_ptr<Card> Card::initWithDictionary(const Value& dictionary) {
+    if (!dictionary.isDictionary()) {
+        Log::printf("card entry refused: a %s, not a dictionary", dictionary.typeName());
+        return nullptr;
+    }
+    if (!dictionary[cardIdKey].isString()) {
+        Log::printf("card entry refused: no identifier text (%s)", dictionary[cardIdKey].describe().c_str());
+        return nullptr;
+    }
+    auto card = std::make_shared<Card>();
+    card->cardId_ = dictionary[cardIdKey].asString();
+    const std::string& id = card->cardId_;
+    card->cardLetter_ = textOf(dictionary, cardLetterKey, id);
+    card->cardName_ = textOf(dictionary, cardNameKey, id);
+    Log::printf("%s", card->cardName_.c_str());
+    card->cardIPadURL_ = textOf(dictionary, cardIPadURLKey, id);
+    card->cardIPhoneURL_ = textOf(dictionary, cardIPhoneURLKey, id);
+    card->cardImageFile_ = textOf(dictionary, cardImageKey, id);
+    card->audioFileNameEntity_ = textOf(dictionary, cardAudioFileKeyEntity, id);
+    card->hasCustomAudio_ = dictionary[cardHasCustomAudioKey].boolValue();
+    card->noEntity_ = dictionary[cardNoEntityKey].intValue() != 0;
+    card->cantShare_ = dictionary[cardCannotShareKey].intValue() != 0;
+    card->copyright_ = CopyrightInfo::initWithDictionary(dictionary[cardCopyrightKey]);
+    std::string problem = card->invalidNames();
+    if (!problem.empty()) {
+        Log::printf("card entry refused: %s", problem.c_str());
+        return nullptr;
+    }
+    return card;
+}
+
+std::string Card::invalidNames() const {
+    auto quoted = [](const char* what, const std::string& value) {
+        return std::string(what) + " \"" + value + "\" is not a plain name";
+    };
+    if (!CatalogueName::isValidIdentifier(cardId_)) return quoted("identifier", cardId_);
+    if (!cardLetter_.empty() && !CatalogueName::isValidIdentifier(cardLetter_))
+        return quoted("letter", cardLetter_);
+    if (!cardImageFile_.empty() && !CatalogueName::isValidRelativeFile(cardImageFile_))
+        return quoted("image", cardImageFile_);
+    if (!audioFileNameEntity_.empty() && !CatalogueName::isValidRelativeFile(audioFileNameEntity_))
+        return quoted("sound file", audioFileNameEntity_);
+    return "";
+}
+
+std::shared_ptr<CardSet> Card::set() const {
+    std::lock_guard<std::mutex> lock(refsMutex_);
+    return set_.lock();
+}
+
+void Card::setSet(const std::shared_ptr<CardSet>& set) {
+    std::lock_guard<std::mutex> lock(refsMutex_);
+    set_ = set;
+}
+
+std::shared_ptr<CopyrightInfo> Card::copyright() const {
+    std::lock_guard<std::mutex> lock(refsMutex_);
+    return copyright_;
+}
+
+void Card::setCopyright(std::shared_ptr<CopyrightInfo> copyright) {
+    std::lock_guard<std::mutex> lock(refsMutex_);
+    copyright_ = std::move(copyright);
+}
+
+std::string Card::cardURL() const { return isTablet() ? cardIPadURL_ : cardIPhoneURL_; }
+
+std::string Card::appendix() const {
+    auto setting = SettingsManager::manager().valueListSettingForKey(settingGameLanguage);
+    int64_t language = setting ? Value(setting->value()).intValue() : 0;
+    Log::printf("%lld", static_cast<long long>(language));
+    return language == 1 ? "-en" : "";
+}
+
+int Card::compareByLetter(const Card& other) const {
+    int c = platform::Unicode::foldCase(cardLetter_).compare(platform::Unicode::foldCase(other.cardLetter_));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+std::string Card::description() const {
+    char object[64];
+    std::snprintf(object, sizeof object, "<Card: %p>", static_cast<const void*>(this));
+    return std::string(object) + ": " + cardLetter_ + ", " + cardName_ + ".";
+}
+
+std::string Card::setFolder() const {
+    auto owner = set();
+    return owner ? owner->homeFolder() : "";
+}
+
+std::string Card::letterLower() const {
+    if (!CatalogueName::isValidIdentifier(cardLetter_)) return "";
+    return platform::Unicode::toLower(cardLetter_);
+}
+
+std::string Card::letterImageName() const {
+    std::string letter = letterLower();
+    return letter.empty() ? "" : "letters-images/" + letter + ".png";
+}
+
+namespace {
+// The card's picture base name inside a folder, or "" when either is missing or the name is unusable.
+std::string imageIn(const std::string& folder, const std::string& image, const std::string& tail) {
+    if (folder.empty() || !CatalogueName::isValidRelativeFile(image)) return "";
+    return FileUtil::join(folder, image + tail);
+}
+}  // namespace
+
+std::string Card::bestQualityImagePath() const {
+    std::string folder = setFolder();
+    if (folder.empty()) return "";
+    return imageIn(FileUtil::join(folder, isTablet() ? "png8-images" : "iphone-images"), cardImageFile_, "_g.png");
+}
+
+std::string Card::smallestImagePath() const {
+    std::string folder = setFolder();
+    if (folder.empty()) return "";
+    return imageIn(FileUtil::join(folder, "iphone-images"), cardImageFile_, "_g.png");
+}
+
+std::string Card::cardImagePathForOrientation(int /*orientation*/) const {
+    return imageIn(setFolder(), cardImageFile_, isTablet() ? "~ipad.png" : ".png");
+}
+
+std::vector<std::string> Card::animalImagePaths() const {
+    std::string bundle = platform::Paths::bundle();
+    std::string plain = imageIn(bundle, cardImageFile_, ".png");
+    if (plain.empty()) return {};
+    if (isTablet() || platform::Device::current().scale() == 2.0)
+        return {imageIn(bundle, cardImageFile_, "@2x.png"), plain};
+    return {plain};
+}
+
+std::string Card::puzzleImagePath() const {
+    if (!CatalogueName::isValidRelativeFile(cardImageFile_)) return "";
+    return inBundle("game" + cardImageFile_ + appendix() + ".png");
+}
+
+std::string Card::audioFileNameLetter() const {
+    std::string letter = letterLower();
+    if (letter.empty()) return "";
+    auto shortLetter = SettingsManager::manager().boolSwitchSettingForKey(settingShortLetter);
+    return "sounds/" + letter + (shortLetter && shortLetter->value() ? "_short" : "") + ".caf";
+}
+
+std::string Card::letterSoundPath() const {
+    std::string letter = audioFileNameLetter();
+    return letter.empty() ? "" : inBundle(letter);
+}
+
+std::string Card::audioFileNameEntity() const {
+    if (noEntity_) return letterSoundPath();
+    std::string folder = setFolder();
+    if (folder.empty() || !CatalogueName::isValidRelativeFile(audioFileNameEntity_)) return "";
+    return FileUtil::join(folder, audioFileNameEntity_);
+}
+
+std::string Card::shortLetterPath() const {
+    std::string letter = letterLower();
+    return letter.empty() ? "" : inBundle("sounds/" + letter + "_short.caf");
+}
+
+std::string Card::gameSoundPath() const {
+    return imageIn(platform::Paths::bundle(), cardImageFile_, appendix() + ".caf");
+}
+
+std::string Card::customAudioFileName() const {
+    auto owner = set();
+    std::string setId = owner ? owner->setId() : "";
+    if (!CatalogueName::isValidIdentifier(setId) || !CatalogueName::isValidIdentifier(cardId_)) return "";
+    return "custom_" + setId + "_" + cardId_ + ".caf";
+}
+
+std::string Card::customAudioFilePath() const {
+    std::string name = customAudioFileName();
+    return name.empty() ? "" : FileUtil::join(platform::Paths::caches(), name);
+}
+
+std::string Card::soundPathForPart(const std::string& part, bool* playSecond) const {
+    if (playSecond) *playSecond = false;
+    if (part == kPartLetterAndSound && !noEntity_) {
+        if (playSecond) *playSecond = true;
+        return letterSoundPath();
+    }
+    if (part == kPartLetter || noEntity_) return letterSoundPath();
+    if (part == kPartSound) return audioFileNameEntity();
+    return "";
+}
+
+std::string Card::soundPathForPlay(bool useCustom, bool* playSecond, bool* isCustom) const {
+    if (isCustom) *isCustom = false;
+    if (useCustom && hasCustomAudio_) {
+        std::string custom = customAudioFilePath();
+        if (!custom.empty()) {
+            if (playSecond) *playSecond = false;
+            if (isCustom) *isCustom = true;
+            return custom;
+        }
+    }
+    auto playType = SettingsManager::manager().valueListSettingForKey(settingPlayType);
+    return soundPathForPart(playType ? playType->value() : "", playSecond);
+}

@@ -1,0 +1,3 @@
+#include "core/CardSetDelegate.h"
+
+CardSetDelegate::~CardSetDelegate() = default;
