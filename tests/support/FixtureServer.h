@@ -8,11 +8,14 @@
 //   ... code under test talks to server.url("/appstart/") ...
 //   auto requests = server.requests();
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <strings.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +36,19 @@
 extern char** environ;
 
 namespace testsupport {
+
+// A port on 127.0.0.1 that nothing listens on (bound, read and closed again): connections are refused.
+inline int unusedLocalPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
 
 struct RecordedRequest {
     std::string method, path, query;
@@ -104,6 +120,12 @@ public:
         for (auto& r : requests())
             if (r.path == path) out.push_back(std::move(r));
         return out;
+    }
+
+    // Recorded request `index` (in arrival order) read as multipart/form-data by Python's standard
+    // parser: {"boundary", "parts": [{"name", "filename", "content_type", "content_base64"}], "defects"}.
+    platform::Value parseForm(size_t index) {
+        return command(platform::Value::dictionary({{"cmd", "parse_form"}, {"index", index}}));
     }
 
     // Sends one command object ({"cmd": name, ...}) and answers the server's reply.

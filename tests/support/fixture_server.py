@@ -9,6 +9,9 @@ Commands:
   {"cmd": "route", "method": "GET", "path": "/x", "response": {...}}   canned answer (below)
   {"cmd": "requests"}        -> {"requests": [{"method", "path", "query", "headers", "body_base64"}]}
   {"cmd": "reset"}           forgets routes and recorded requests
+  {"cmd": "parse_form", "index": i}  -> recorded request i's multipart/form-data body read by the
+                             standard email parser: {"boundary", "parts": [{"name", "filename",
+                             "content_type", "content_base64"}]}
   {"cmd": "<name>", ...}     a command added by a handler module
 
 Routes are tried in the order added; method "*" matches any method. A route with "times": n
@@ -29,6 +32,8 @@ fills fixture.options. --tls cert.pem key.pem serves https instead of http.
 
 import argparse
 import base64
+import email.parser
+import email.policy
 import importlib.util
 import json
 import os
@@ -106,6 +111,22 @@ class Fixture:
                 if response is not None:
                     return response
         return {"status": 404, "body": "no fixture for %s %s" % (request.method, request.path)}
+
+
+def parse_form(record):
+    headers = dict((k.lower(), v) for k, v in record["headers"])
+    body = base64.b64decode(record["body_base64"])
+    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+        b"Content-Type: " + headers.get("content-type", "").encode("latin-1") + b"\r\n\r\n" + body)
+    if not message.is_multipart():
+        raise ValueError("not a multipart body")
+    parts = []
+    for part in message.iter_parts():
+        parts.append({"name": part.get_param("name", header="content-disposition"),
+                      "filename": part.get_filename(),
+                      "content_type": part.get_content_type(),
+                      "content_base64": base64.b64encode(part.get_payload(decode=True) or b"").decode("ascii")})
+    return {"boundary": message.get_boundary(), "parts": parts, "defects": [repr(d) for d in message.defects]}
 
 
 def body_pieces(response):
@@ -216,6 +237,10 @@ def control(fixture, server):
             elif name == "requests":
                 with fixture.lock:
                     answer = {"requests": list(fixture.requests)}
+            elif name == "parse_form":
+                with fixture.lock:
+                    record = fixture.requests[int(command["index"])]
+                answer = parse_form(record)
             elif name == "reset":
                 fixture.reset()
                 answer = {"ok": True}

@@ -1,9 +1,6 @@
 #include "platform/net/HttpClient.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -26,19 +23,6 @@ std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
     return names;
-}
-
-// A port nothing listens on: bound, read and closed again.
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
 }
 
 }  // namespace
@@ -116,7 +100,7 @@ TEST(HttpClient, RefusesWhatItMustNotDo) {
         {"garbage", "http://[::1", 5, 5, HttpError::BadURL},
         {"redirect to file", server.url("/to-file"), 5, 5, HttpError::UnsupportedScheme},
         {"redirect loop", server.url("/loop"), 5, 5, HttpError::TooManyRedirects},
-        {"refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/", 5, 5, HttpError::CouldNotConnect},
+        {"refused", "http://127.0.0.1:" + std::to_string(testsupport::unusedLocalPort()) + "/", 5, 5, HttpError::CouldNotConnect},
         {"total time-out", server.url("/slow"), 0.5, 30, HttpError::TimedOut},
         {"idle time-out", server.url("/stalls"), 0, 1, HttpError::TimedOut},
         {"truncated body", server.url("/short"), 5, 5, HttpError::Transport},
@@ -199,7 +183,7 @@ TEST(HttpClient, FailedDownloadLeavesTheTargetAsItWas) {
     EXPECT_EQ(FileUtil::readFile(path).value_or(""), "older archive");
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"resources-7.zip"});
 
-    HttpResponse unreachable = HttpClient::download(HttpRequest("http://127.0.0.1:" + std::to_string(closedPort()) + "/"), path);
+    HttpResponse unreachable = HttpClient::download(HttpRequest("http://127.0.0.1:" + std::to_string(testsupport::unusedLocalPort()) + "/"), path);
     EXPECT_EQ(unreachable.error, HttpError::CouldNotConnect);
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"resources-7.zip"});
 }

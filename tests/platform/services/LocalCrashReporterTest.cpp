@@ -5,26 +5,15 @@
 #include <stdlib.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileUtil.h"
-#include "platform/foundation/Paths.h"
-#include "platform/foundation/UserDefaults.h"
+#include "support/DeathTestHome.h"
 
 using namespace platform;
 using namespace platform::services;
 
 namespace {
-// The death-test child runs this test again from the start; the variable makes both use one home.
-std::string sharedHome(const char* variable) {
-    if (const char* inherited = std::getenv(variable)) return inherited;
-    std::string path = (std::filesystem::temp_directory_path() / "ac-crash-XXXXXX").string();
-    ::mkdtemp(path.data());
-    ::setenv(variable, path.c_str(), 1);
-    return path;
-}
-
 void crash(int sig) {
     LocalCrashReporter reporter;
     if (!reporter.enableCrashReporter()) std::_Exit(3);
@@ -50,10 +39,7 @@ class LocalCrashReporterDeath : public ::testing::TestWithParam<FatalSignal> {};
 TEST_P(LocalCrashReporterDeath, AFatalSignalLeavesAReportForTheNextStart) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const FatalSignal c = GetParam();
-    std::string home = sharedHome((std::string("AC_CRASH_TEST_HOME_") + c.name).c_str());
-    ::setenv("ALPHABET_CARDS_HOME", home.c_str(), 1);
-    Paths::reload();
-    UserDefaults::standard().reloadFromDisk();
+    testsupport::DeathTestHome home(std::string("AC_CRASH_TEST_HOME_") + c.name);
 
     EXPECT_EXIT(crash(c.sig), ::testing::KilledBySignal(c.sig), "");
 
@@ -74,7 +60,6 @@ TEST_P(LocalCrashReporterDeath, AFatalSignalLeavesAReportForTheNextStart) {
     EXPECT_FALSE(nextStart.hasPendingCrashReport());
     EXPECT_EQ(nextStart.crashReportPath(), "");
     EXPECT_FALSE(nextStart.purgePendingCrashReport());
-    std::filesystem::remove_all(home);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, LocalCrashReporterDeath,
