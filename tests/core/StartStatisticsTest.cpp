@@ -222,7 +222,8 @@ TEST(StartStatistics, CrashReportFromACrashedRunIsSentOnceAccepted) {
     EXPECT_EQ(fields["device"], StartStatistics::getMachine());
     EXPECT_EQ(fields["os_version"], Device::current().systemVersion());
     EXPECT_EQ(fields["error"], "Pelkora: Cards controller - opengl [[1 opengl errors: 0x500 ]]");
-    EXPECT_EQ(fields["time"].size(), std::string("2012-03-01 09:05:00 +0000").size()) << fields["time"];
+    EXPECT_EQ(fields["time"], StartStatistics::formatCrashDate(
+                                  UserDefaults::standard().objectForKey("crashDate").asDate().seconds));
     EXPECT_EQ(fields.size(), 7u);
     EXPECT_EQ(attachName, "pending.crash");
     EXPECT_EQ(attachBytes, report);
