@@ -1,10 +1,15 @@
 #include "core/Card.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "core/CardSet.h"
 #include "core/CatalogueName.h"
+#include "core/Recorder.h"
 #include "core/SettingsManager.h"
+#include "core/SoundPlayerFactory.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Log.h"
@@ -240,4 +245,167 @@ std::string Card::soundPathForPlay(bool useCustom, bool* playSecond, bool* isCus
     }
     auto playType = SettingsManager::manager().valueListSettingForKey(settingPlayType);
     return soundPathForPart(playType ? playType->value() : "", playSecond);
+}
+
+// Sounds.
+
+void Card::playLetter() { startWorker(Request::Letter); }
+
+void Card::playAnimal() {
+    if (!noEntity_) startWorker(Request::Sound);
+}
+
+void Card::playSound(bool useCustom) { startWorker(useCustom ? Request::Custom : Request::PlayType); }
+
+void Card::playShortLetter() { startWorker(Request::ShortLetter); }
+
+void Card::startWorker(Request request) {
+    std::thread([self = shared_from_this(), request] { self->play(request); }).detach();
+}
+
+std::shared_ptr<platform::audio::AudioPlayer> Card::startPlayer(const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto player = SoundPlayerFactory::playerForFile(path, weak_from_this());
+    if (player && !player->play()) {
+        SoundPlayerFactory::logPlayError(path, "the sound could not be started");
+        return nullptr;
+    }
+    return player;
+}
+
+void Card::play(Request request) {
+    // What plays, and whether the word follows, is decided here and stored only if the request is taken.
+    bool second = false, custom = false;
+    std::string path;
+    switch (request) {
+        case Request::Letter: path = soundPathForPart(kPartLetter, &second); break;
+        case Request::Sound: path = soundPathForPart(kPartSound, &second); break;
+        case Request::Custom: path = soundPathForPlay(true, &second, &custom); break;
+        case Request::PlayType: path = soundPathForPlay(false, &second, &custom); break;
+        case Request::ShortLetter: path = shortLetterPath(); break;
+    }
+    std::lock_guard<std::mutex> lock(soundMutex_);
+    if (player_) return;
+    auto player = startPlayer(path);
+    if (!player && custom) {
+        // A marked recording that cannot be opened: the play type's sound instead.
+        path = soundPathForPlay(false, &second, &custom);
+        player = startPlayer(path);
+    }
+    if (!player) return;
+    player_ = std::move(player);
+    shouldPlaySecondWhenDone_ = second;
+}
+
+void Card::playSoundInGame() {
+    std::lock_guard<std::mutex> lock(soundMutex_);
+    if (player_) player_->stop();
+    player_ = startPlayer(gameSoundPath());
+    shouldPlaySecondWhenDone_ = false;
+}
+
+void Card::audioPlayerDidFinishPlaying(platform::audio::AudioPlayer& player, bool /*successfully*/) {
+    std::lock_guard<std::mutex> lock(soundMutex_);
+    if (player_.get() != &player) return;  // a sound that was already stopped or replaced
+    player_.reset();
+    if (!shouldPlaySecondWhenDone_) return;
+    shouldPlaySecondWhenDone_ = false;
+    player_ = startPlayer(audioFileNameEntity());
+}
+
+void Card::audioPlayerDecodeErrorDidOccur(platform::audio::AudioPlayer& player,
+                                          const platform::audio::AudioError& /*error*/) {
+    std::lock_guard<std::mutex> lock(soundMutex_);
+    if (player_.get() != &player) return;
+    player_.reset();
+    shouldPlaySecondWhenDone_ = false;
+}
+
+void Card::stopSound(bool fade) {
+    std::shared_ptr<platform::audio::AudioPlayer> playing;
+    {
+        std::lock_guard<std::mutex> lock(soundMutex_);
+        if (!player_) return;
+        shouldPlaySecondWhenDone_ = false;
+        if (!fade) {
+            player_->stop();
+            player_.reset();
+            return;
+        }
+        playing = player_;
+    }
+    std::thread([self = shared_from_this(), playing] { self->fadeSound(playing); }).detach();
+}
+
+void Card::fadeSound(std::shared_ptr<platform::audio::AudioPlayer> fading) {
+    using platform::Clock;
+    double start = Clock::now();
+    double elapsed = 0;
+    do {
+        Clock::sleepFor(kFadeStep);
+        elapsed = Clock::now() - start;
+        std::lock_guard<std::mutex> lock(soundMutex_);
+        // The fade belongs to one sound: once that one is gone, a newer sound is left alone.
+        if (player_ != fading) return;
+        player_->setVolume(float(std::max(0.0, kFadeLength - elapsed) / kFadeLength));
+    } while (elapsed + 1e-9 < kFadeLength);  // the clock's sums of steps are not exact
+    std::lock_guard<std::mutex> lock(soundMutex_);
+    if (player_ != fading) return;
+    player_->stop();
+    player_.reset();
+}
+
+std::shared_ptr<platform::audio::AudioPlayer> Card::player() const {
+    std::lock_guard<std::mutex> lock(soundMutex_);
+    return player_;
+}
+
+bool Card::shouldPlaySecondWhenDone() const {
+    std::lock_guard<std::mutex> lock(soundMutex_);
+    return shouldPlaySecondWhenDone_;
+}
+
+// Recording.
+
+void Card::recordCustom() {
+    std::string path = customAudioFilePath();
+    if (path.empty()) {
+        Log::printf("card %s: no file to record into", cardId_.c_str());
+        return;
+    }
+    isRecording_ = true;
+    Recorder& recorder = Recorder::sharedRecorder();
+    if (!recorder.beginRecordingIntoFile(path)) {
+        isRecording_ = false;
+        return;
+    }
+    hadRecordingBefore_ = hasCustomAudio_.exchange(true);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<Card> weak = weak_from_this();
+    auto observe = [&](const char* name, bool successfully) {
+        return center.addObserver(name, &recorder, [weak, successfully](const platform::Notification&) {
+            if (auto self = weak.lock()) self->recordingEnded(successfully);
+        });
+    };
+    recordComplete_ = observe(Recorder::kRecordComplete, true);
+    recordFailed_ = observe(Recorder::kRecordFailed, false);
+}
+
+void Card::recordingEnded(bool successfully) {
+    recordComplete_.reset();
+    recordFailed_.reset();
+    isRecording_ = false;
+    // A failed recording leaves an earlier one in place; only then does the card keep its mark.
+    if (!successfully) hasCustomAudio_ = hadRecordingBefore_ && FileUtil::exists(customAudioFilePath());
+}
+
+void Card::stopRecording() {
+    isRecording_ = false;
+    Recorder::sharedRecorder().stopRecording();
+}
+
+void Card::clearCustom() {
+    if (!hasCustomAudio_.exchange(false)) return;
+    std::string path = customAudioFilePath();
+    if (!path.empty()) FileUtil::remove(path);
 }

@@ -4,6 +4,10 @@
 //
 // The texts are set while the card is built (from a catalogue entry or a database row), before other
 // threads see it, and only read afterwards; the flags may change at any time and are atomic.
+//
+// Sounds. A card holds at most one player. Each play request and each fade runs on a worker thread of
+// its own that keeps the card alive; the card's sound lock guards the player and is never held while
+// waiting. A request that comes while the card sounds is dropped and changes nothing.
 
 #include <atomic>
 #include <memory>
@@ -12,6 +16,8 @@
 #include <vector>
 
 #include "core/CopyrightInfo.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 
 class CardSet;
@@ -31,7 +37,7 @@ inline constexpr const char* cardCannotShareKey = "cantShare";
 inline constexpr const char* cardNeedsDownloadKey = "cardNeedsDownload";
 inline constexpr const char* cardCopyrightKey = "copyright";
 
-class Card : public std::enable_shared_from_this<Card> {
+class Card : public platform::audio::AudioPlayerDelegate, public std::enable_shared_from_this<Card> {
 public:
     // A card from a catalogue entry; nullptr, with a log line, for an entry that is no dictionary, has no
     // usable identifier, or names a letter or file that could lead outside its folders. Values of the
@@ -108,7 +114,40 @@ public:
     // The file playSound plays: the recording when asked for and marked, else the play type's part.
     std::string soundPathForPlay(bool useCustom, bool* playSecond, bool* isCustom) const;
 
+    // Playing; each returns at once and the sound starts on a worker thread.
+    void playLetter();
+    void playAnimal();  // nothing for a card without a word sound of its own
+    void playSound(bool useCustom);
+    void playShortLetter();
+    // The memory games' sound, on the caller's thread; it takes the place of a sound still playing.
+    void playSoundInGame();
+    // At once, or fading out over a second on a worker thread.
+    void stopSound(bool fade);
+    static constexpr double kFadeLength = 1.0;
+    static constexpr double kFadeStep = 0.05;
+
+    // The player of the sound now playing, or nullptr.
+    std::shared_ptr<platform::audio::AudioPlayer> player() const;
+    bool shouldPlaySecondWhenDone() const;
+
+    // The child's voice, through the shared recorder, into customAudioFilePath().
+    void recordCustom();
+    void stopRecording();
+    // Deletes the recording, when the card has one.
+    void clearCustom();
+
+    void audioPlayerDidFinishPlaying(platform::audio::AudioPlayer& player, bool successfully) override;
+    void audioPlayerDecodeErrorDidOccur(platform::audio::AudioPlayer& player,
+                                        const platform::audio::AudioError& error) override;
+
 private:
+    enum class Request { Letter, Sound, Custom, PlayType, ShortLetter };
+    void startWorker(Request request);
+    void play(Request request);
+    void fadeSound(std::shared_ptr<platform::audio::AudioPlayer> fading);
+    std::shared_ptr<platform::audio::AudioPlayer> startPlayer(const std::string& path);
+    void recordingEnded(bool successfully);
+
     std::string setFolder() const;
     std::string letterLower() const;
     std::string letterSoundPath() const;
@@ -128,4 +167,13 @@ private:
     std::atomic<bool> isRecording_{false};
     mutable std::mutex refsMutex_;  // the set and the copyright record
     std::shared_ptr<CopyrightInfo> copyright_;
+
+    mutable std::mutex soundMutex_;  // the player and the chain flag
+    std::shared_ptr<platform::audio::AudioPlayer> player_;
+    bool shouldPlaySecondWhenDone_ = false;
+
+    // Observed from a successful start of a recording until its outcome.
+    platform::ObserverToken recordComplete_;
+    platform::ObserverToken recordFailed_;
+    bool hadRecordingBefore_ = false;
 };
