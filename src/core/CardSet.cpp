@@ -1,6 +1,7 @@
 #include "core/CardSet.h"
 
 #include "core/Card.h"
+#include "core/CardSetsManager.h"
 #include "core/CardsData.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileUtil.h"
@@ -145,4 +146,11 @@ std::string CardSet::ShopPicName() const {
         default: break;
     }
     return "animals/shopImage" + part + (platform::Device::current().isTablet() ? "~ipad.png" : "~iphone.png");
+}
+
+void CardSet::download() {
+    setDownloadInProgress(true);
+    setDownloadProgress(0);
+    auto& catalogue = CardSetsManager::manager();
+    catalogue.runInBackground([self = shared_from_this(), &catalogue] { catalogue.getResourcesForSet(self); });
 }

@@ -56,7 +56,7 @@ protected:
     }
 
     platform::test::TempHome home;
-    SoundBundle bundle;
+    FixtureBundle bundle;
     std::shared_ptr<CardSet> set;
     std::shared_ptr<Card> card;
     std::string letter, word, custom;

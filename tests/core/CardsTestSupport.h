@@ -13,6 +13,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
 #include "platform/testing/TestSupport.h"
 
@@ -80,11 +81,11 @@ inline void writeTone(const std::string& path, double seconds) {
     platform::FileUtil::writeFileAtomically(path, out);
 }
 
-// A bundle of the real settings list and whatever sounds a test writes into it, for the lifetime of
-// the object.
-class SoundBundle {
+// A bundle of the real settings list and whatever set list and sounds a test writes into it, for the
+// lifetime of the object.
+class FixtureBundle {
 public:
-    SoundBundle() {
+    FixtureBundle() {
         if (const char* prev = std::getenv("ALPHABET_CARDS_BUNDLE")) previous_ = prev;
         for (const char* file : {"Info.plist", "defaultSettings.plist", "strings.plist"})
             platform::FileUtil::copyRecursive(platform::FileUtil::join(platform::Paths::bundle(), file), dir_.file(file));
@@ -92,12 +93,15 @@ public:
         platform::Paths::reload();
         platform::Bundle::reload();
     }
-    ~SoundBundle() {
+    ~FixtureBundle() {
         ::setenv("ALPHABET_CARDS_BUNDLE", previous_.c_str(), 1);
         platform::Paths::reload();
         platform::Bundle::reload();
     }
     std::string path(const std::string& relative) const { return dir_.file(relative); }
+    void writeSetList(const platform::Array& list) const {
+        platform::PropertyList::writeFile(path("sets.plist"), Value(list));
+    }
 
 private:
     platform::test::TempDir dir_;

@@ -1,0 +1,3 @@
+#include "core/CardSetsProtocol.h"
+
+CardSetsProtocol::~CardSetsProtocol() = default;
