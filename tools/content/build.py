@@ -49,7 +49,7 @@ COVER_TABLET, COVER_PHONE = 452, 200  # carousel tile; the phone also gets a 2x 
 
 SETS = {
     "0": dict(archive="animals.zip", name="Азбука", language="ru", voice="ru",
-              description="Животные и вещи от А до Я", placeholder="animals/shopImage"),
+              description="Животные и предметы от А до Я", placeholder="animals/shopImage"),
     "1": dict(archive="english.zip", name="English ABC", language="en", voice="en-gb",
               description="Animals and things from A to Z", placeholder="animals/shopImageny"),
 }
