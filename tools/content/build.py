@@ -324,6 +324,20 @@ def copyright_record(c, authors):
     }
 
 
+def write_credits(cards, authors, path):
+    lines = ["# Picture credits of the built-in cards", "",
+             f"Pictures: OpenMoji {OPENMOJI_VERSION} (https://openmoji.org/), licensed under CC BY-SA 4.0",
+             "(https://creativecommons.org/licenses/by-sa/4.0/). The card, game and cover pictures that",
+             "build.py makes from them (lettering, frames, layout) are shared under the same licence.", "",
+             "| set | letter | word | picture | author | source |", "|---|---|---|---|---|---|"]
+    for c in cards:
+        record = copyright_record(c, authors)
+        lines.append(f"| {c.set_id} | {c.letter} | {c.word} | {c.emoji} | {authors[c.emoji]} "
+                     f"| {record['sourceURL']} |")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def word_sound_entity(c):
     return f"sounds/{c.image}.caf"
 
@@ -486,6 +500,7 @@ def main():
         with open(os.path.join(out, "sets.plist"), "wb") as f:
             plistlib.dump(entries, f, fmt=plistlib.FMT_XML, sort_keys=True)
         made = install(out)
+    write_credits(cards, authors, os.path.join(TOOL_DIR, "CREDITS.md"))
     size = sum(os.path.getsize(os.path.join(RESOURCES, r)) for r in made)
     print(f"{len(made)} files, {size / 1e6:.1f} MB in resources/")
 
