@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioPlayer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/PropertyList.h"
@@ -108,6 +109,11 @@ Size pngSize(const std::string& path) {
         return ::testing::AssertionFailure() << path << " is not 16-bit integer PCM";
     if (rate < 8000 || dataBytes < uint64_t(rate * 0.1) * 2 * channels)
         return ::testing::AssertionFailure() << path << " holds too little sound";
+    // And the application's player reads it.
+    audio::AudioError error;
+    auto player = audio::AudioPlayer::create(path, &error);
+    if (!player || player->duration() < 0.1)
+        return ::testing::AssertionFailure() << path << " does not play: " << error.description;
     return ::testing::AssertionSuccess();
 }
 
