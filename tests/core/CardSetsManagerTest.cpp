@@ -236,3 +236,17 @@ TEST_F(Catalogue, AsksTheProtocolForTheSetListAndPassesOnConnectionChanges) {
     (void)catalogue;
     CardSetsManager::setProtocol(nullptr);
 }
+
+TEST(CardSetsManager, BuiltInListFillsTheCatalogueWithoutRefusals) {
+    platform::test::TempHome home;
+    platform::Log::Capture log;
+    auto& catalogue = CardSetsManager::manager();
+    auto animals = catalogue.getSetWithId("0"), english = catalogue.getSetWithId("1");
+    ASSERT_TRUE(animals && english);
+    EXPECT_TRUE(animals->isDownloaded() && english->isDownloaded());
+    EXPECT_EQ(animals->cards().size(), 33u);
+    EXPECT_EQ(english->cards().size(), 26u);
+    EXPECT_FALSE(log.contains("refused") || log.contains("left out") || log.contains("ignored"));
+    EXPECT_TRUE(animals->hasAtLeastOneCardWithCopyright());
+    EXPECT_TRUE(waitForCatalogue());
+}

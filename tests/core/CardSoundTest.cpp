@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "CardsTestSupport.h"
+#include "CatalogueTestSupport.h"
 #include "core/Recorder.h"
 #include "core/SettingsManager.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/AudioSpies.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/ZipExtractor.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/Alert.h"
 
@@ -232,4 +233,39 @@ TEST_F(CardSound, GameSoundTakesThePlaceOfASoundStillPlaying) {
     EXPECT_FALSE(before->isPlaying());
     EXPECT_FALSE(card->shouldPlaySecondWhenDone());
     EXPECT_TRUE(waitFor(""));  // its end releases it; no word follows
+}
+
+// The built-in Russian set, unpacked as the start-up does, through the real catalogue and audio layer.
+TEST(BuiltInCardSound, PlaysLetterWordAndRecordedVoice) {
+    platform::test::TempHome home;
+    auto unpacked = platform::ZipExtractor::extract(platform::Paths::bundle() + "/animals.zip", home.caches() + "/set0");
+    ASSERT_TRUE(unpacked.ok()) << unpacked.error;
+    auto& catalogue = CardSetsManager::manager();
+    auto card = catalogue.getDefaultCards()->firstCardForLetter("б");
+    ASSERT_TRUE(card);
+    std::string letter = platform::Paths::bundle() + "/" + card->audioFileNameLetter();
+    std::string word = card->audioFileNameEntity();
+    ASSERT_TRUE(FileUtil::exists(letter) && FileUtil::exists(word)) << letter << " " << word;
+    auto playing = [&] {
+        auto p = card->player();
+        return p ? p->path() : "";
+    };
+    card->playSound(true);
+    ASSERT_TRUE(pumpUntil([&] { return playing() == letter; }));
+    ASSERT_TRUE(pumpUntil([&] { return playing() == word; }, 10));
+    ASSERT_TRUE(pumpUntil([&] { return playing().empty(); }, 10));
+
+    AudioSession::sharedInstance().setCaptureSource(CaptureSource::tone(300));
+    card->recordCustom();
+    ASSERT_TRUE(card->isRecording());
+    platform::test::pumpMainLoop(0.3);
+    card->stopRecording();
+    ASSERT_TRUE(pumpUntil([] { return !Recorder::sharedRecorder().recording(); }));
+    platform::test::pumpMainLoop();
+    EXPECT_TRUE(card->hasCustomAudio());
+    card->playSound(true);
+    ASSERT_TRUE(pumpUntil([&] { return playing() == home.caches() + "/custom_0_" + card->cardId() + ".caf"; }));
+    card->stopSound(false);
+    AudioSession::sharedInstance().setCaptureSource(nullptr);
+    EXPECT_TRUE(waitForCatalogue());
 }
