@@ -7,7 +7,7 @@ struct Color {
     double red = 0, green = 0, blue = 0, alpha = 0;
 
     static Color rgb(double r, double g, double b, double a = 1) { return {r, g, b, a}; }
-    // Components given in 0..255, as layouts and specifications often write them.
+    // Components given in 0..255, as layouts often write them.
     static Color rgb255(int r, int g, int b, double a = 1) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
     static Color white(double w = 1, double a = 1) { return {w, w, w, a}; }
     static Color black() { return {0, 0, 0, 1}; }
