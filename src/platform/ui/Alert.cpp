@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/ui/internal/WindowInternal.h"
 
 namespace platform::ui {
 
@@ -27,8 +28,13 @@ void Alert::show(const std::string& title, const std::string& message, const std
     r.callback = std::move(callback);
     MainThread::post([r = std::move(r)]() mutable {
         Log::printf("alert: %s: %s", r.content.title.c_str(), r.content.message.c_str());
-        std::lock_guard<std::mutex> lock(gMutex);
-        gQueue.push_back(std::move(r));
+        bool first;
+        {
+            std::lock_guard<std::mutex> lock(gMutex);
+            gQueue.push_back(std::move(r));
+            first = gQueue.size() == 1;
+        }
+        if (first) alertQueueChanged();
     });
 }
 
@@ -52,9 +58,13 @@ bool Alert::answer(int buttonIndex) {
     {
         std::lock_guard<std::mutex> lock(gMutex);
         if (gQueue.empty()) return false;
+        const auto& buttons = gQueue.front().content.buttons;
+        // An index that names no button leaves the alert up; an alert without buttons takes any.
+        if (!buttons.empty() && (buttonIndex < 0 || size_t(buttonIndex) >= buttons.size())) return false;
         r = std::move(gQueue.front());
         gQueue.pop_front();
     }
+    alertQueueChanged();
     if (r.callback) r.callback(buttonIndex);
     return true;
 }

@@ -24,7 +24,8 @@ public:
     static bool isVisible();
     static Visible visible();
     static size_t queuedCount();  // shown and waiting, the visible one included
-    // Presses a button of the visible alert (main thread); false when none is shown.
+    // Presses a button of the visible alert (main thread): the alert goes away, the next one shows,
+    // then the callback runs. False when none is shown or the index names no button.
     static bool answer(int buttonIndex);
 };
 

@@ -1,0 +1,74 @@
+// One frame of the 1024 x 768 window: a tree of about 100 views composited into a bitmap, as the
+// window does on every repaint. Run headless (Qt's offscreen platform).
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <memory>
+
+#include "platform/foundation/Device.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+using namespace platform::ui;
+
+namespace {
+// 10 rows of 10 coloured views, each row inside a container, over a full-window background.
+std::shared_ptr<View> buildTree(Window& window, bool labels) {
+    auto background = std::make_shared<View>(window.bounds());
+    background->setBackgroundColor(Color::white());
+    for (int row = 0; row < 10; ++row) {
+        auto line = std::make_shared<View>(Rect(0, row * 76.8, 1024, 76.8));
+        for (int col = 0; col < 9; ++col) {
+            std::shared_ptr<View> v;
+            if (labels) {
+                auto l = std::make_shared<Label>();
+                l->setText("Label " + std::to_string(row * 10 + col));
+                v = l;
+            } else {
+                v = std::make_shared<View>();
+            }
+            v->setFrame(Rect(4 + col * 113, 4, 105, 68));
+            v->setBackgroundColor(Color::rgb(col / 9.0, row / 10.0, 0.5, col % 3 == 0 ? 0.6 : 1.0));
+            line->addSubview(v);
+        }
+        background->addSubview(line);
+    }
+    window.rootView()->addSubview(background);
+    return background;
+}
+
+void renderFrames(benchmark::State& state, bool labels) {
+    Window window;
+    auto tree = buildTree(window, labels);
+    Bitmap frame(1024, 768, 1);
+    window.render(frame);  // first frame draws the labels' backings
+    int moved = 0;
+    for (auto _ : state) {
+        // A view moves every frame, as during an animation.
+        tree->subviews()[moved % 10]->subviews()[0]->setCenter({60.0 + (moved % 7), 38});
+        ++moved;
+        window.render(frame);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.counters["views"] = 1 + 10 + 90;
+}
+
+void BM_Render100PlainViews(benchmark::State& state) { renderFrames(state, false); }
+void BM_Render100RetainedLabels(benchmark::State& state) { renderFrames(state, true); }
+BENCHMARK(BM_Render100PlainViews)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render100RetainedLabels)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    platform::Device::configure(platform::Device::Idiom::Pad, 1);
+    Application app(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// An immutable picture with a size in points and a scale (pixels per point). Shared between threads.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Geometry.h"
+
+namespace platform::ui {
+
+class Image {
+public:
+    // A PNG or JPEG file; nullptr when it is missing or unreadable. A file whose name ends in "@2x"
+    // before its extension and device suffix ("card@2x.png", "atlas@2x~ipad.png") has scale 2.
+    static std::shared_ptr<Image> fromFile(const std::string& path);
+    // A bundle picture by name ("backButton.png", "main_menu/logo", "tableBg~ipad.png"), picking the
+    // device and scale variant: name@2x~ipad.png, name@2x.png (scale 2 screens), name~ipad.png, name.png
+    // ("~iphone" on a phone); without an extension ".png" is assumed. Cached; nullptr when none exists.
+    static std::shared_ptr<Image> named(const std::string& name);
+
+    Size size() const;  // points: pixels / scale
+    double scale() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    // A darkened copy for pressed buttons: drawn at its size in points (whole points) into a scale-1
+    // bitmap, then every pixel that is not fully transparent loses about 117/255 of each colour
+    // channel (255 becomes 139, 100 becomes 55).
+    std::shared_ptr<Image> darkened() const;
+
+    struct Impl;
+    explicit Image(std::unique_ptr<Impl> impl);
+    ~Image();
+    const Impl& impl() const { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,74 @@
+#pragma once
+// Drives the UI headless for tests (Qt's offscreen platform): a window at a chosen device, touches
+// at window points, the manual clock, pictures of the window, answers to alerts.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Device.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Geometry.h"
+
+namespace platform::ui {
+
+class Touch;
+class ViewController;
+class Window;
+
+class TestDriver {
+public:
+    // Configures the device, switches to the manual clock (until the driver ends) and makes a window.
+    explicit TestDriver(Device::Idiom idiom = Device::Idiom::Pad, double scale = 1);
+    ~TestDriver();
+    TestDriver(const TestDriver&) = delete;
+    TestDriver& operator=(const TestDriver&) = delete;
+
+    Window& window() { return *window_; }
+    // Makes the controller the window's root and shows the window.
+    void show(std::shared_ptr<ViewController> root);
+
+    // Fingers at window points. press() answers the finger's number.
+    int press(const Point& point, int tapCount = 1);
+    std::vector<int> pressTogether(const std::vector<Point>& points);
+    void move(int finger, const Point& point);
+    void release(int finger);
+    void release(int finger, const Point& point);
+    void cancel(int finger);
+    void tap(const Point& point, int tapCount = 1);
+    // The touch object of a finger that is down, or nullptr.
+    std::shared_ptr<Touch> touch(int finger) const;
+
+    // The desktop mouse on the window's widget, at widget pixels.
+    enum class Mouse { Press, DoubleClick, Move, Release };
+    void mouse(Mouse action, double x, double y);
+    void resizeWidget(int width, int height);
+
+    // Moves the manual clock: timers fire and animations step on the way; queued main-thread calls run.
+    void advance(double seconds);
+
+    // The window as on screen now, at the window's scale (or the one given).
+    Bitmap render(double scale = 0);
+    Bitmap::Pixel pixel(const Point& point);  // renders first
+
+    bool alertVisible() const;
+    Alert::Visible alert() const;
+    // Runs queued calls (alerts requested from other threads), then presses the button.
+    bool answerAlert(int buttonIndex);
+
+    // Application lifecycle as the window's focus and state would report it.
+    void launchApplication();
+    void resignActive();
+    void becomeActive();
+    void enterBackground();
+    void enterForeground();
+    void terminateApplication();
+
+private:
+    std::unique_ptr<Window> window_;
+    bool ownsClock_ = false;
+    int nextFinger_ = 1;
+};
+
+}  // namespace platform::ui

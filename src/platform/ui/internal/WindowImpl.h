@@ -1,0 +1,58 @@
+#pragma once
+// Inside the UI layer only: a window's state, its modal screens and its Qt widget.
+
+#include <QPointF>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Window.h"
+#include "platform/ui/internal/TouchDispatch.h"
+
+class QPainter;
+
+namespace platform::ui {
+
+class ViewController;
+
+struct Window::Impl {
+    explicit Impl(Window* owner) : owner(owner), touches(owner) {}
+
+    Window* owner;
+    Size points;
+    double scale = 1;
+    std::shared_ptr<View> root;
+    std::shared_ptr<ViewController> rootController;
+    struct Modal {
+        ViewController* presenter;
+        std::shared_ptr<ViewController> presented;
+    };
+    std::vector<Modal> modals;
+    std::function<void()> pendingFinish;
+    uint64_t transitionSeq = 0;
+    std::unique_ptr<QWidget> widget;
+    TouchDispatch touches;
+    InterfaceOrientation orientation = kOrientationLandscapeRight;
+    bool visible = false;
+    std::shared_ptr<View> alertPanel;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);  // late animation ends check it
+
+    // The screen on top: the last modal screen, else the root screen.
+    ViewController* topScreen() const;
+    void present(ViewController* presenter, std::shared_ptr<ViewController> presented, bool animated);
+    void dismiss(ViewController* presenter, bool animated);
+    void finishPendingTransition();
+    // Puts a screen's view into the window under the alert panel, full size.
+    void installScreenView(ViewController& controller, View* below = nullptr);
+    void refreshAlert();
+
+    // Widget pixels <-> window points: the content is scaled to fit and centred.
+    double fitFactor() const;
+    QPointF fitOffset() const;
+    Point toPoints(const QPointF& widgetPosition) const;
+    void paint(QPainter& painter);
+};
+
+}  // namespace platform::ui
