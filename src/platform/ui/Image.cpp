@@ -54,6 +54,12 @@ std::shared_ptr<Image> Image::fromFile(const std::string& path) {
     return qt::imageFromQImage(image, namesDoubleScale(path) ? 2 : 1);
 }
 
+std::shared_ptr<Image> Image::fromData(const std::string& bytes, double scale) {
+    if (bytes.empty()) return nullptr;
+    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()));
+    return qt::imageFromQImage(image, scale);
+}
+
 std::shared_ptr<Image> Image::named(const std::string& name) {
     if (name.empty()) return nullptr;
     const Device& device = Device::current();

@@ -13,6 +13,8 @@ public:
     // A PNG or JPEG file; nullptr when it is missing or unreadable. A file whose name ends in "@2x"
     // before its extension and device suffix ("card@2x.png", "atlas@2x~ipad.png") has scale 2.
     static std::shared_ptr<Image> fromFile(const std::string& path);
+    // Encoded PNG or JPEG bytes (a download); nullptr when they are no picture.
+    static std::shared_ptr<Image> fromData(const std::string& bytes, double scale = 1);
     // A bundle picture by name ("backButton.png", "main_menu/logo", "tableBg~ipad.png"), picking the
     // device and scale variant: name@2x~ipad.png, name@2x.png (scale 2 screens), name~ipad.png, name.png
     // ("~iphone" on a phone); without an extension ".png" is assumed. Cached; nullptr when none exists.

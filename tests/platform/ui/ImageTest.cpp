@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
@@ -37,6 +38,16 @@ TEST(Image, FilesGiveSizeInPointsAndScaleFromTheirName) {
     EXPECT_FALSE(Image::fromFile(kData + "/broken.png"));
     EXPECT_FALSE(Image::fromFile(kData + "/missing.png"));
     EXPECT_FALSE(Image::fromFile(""));
+}
+
+TEST(Image, EncodedBytesGiveAPictureOrNothing) {
+    auto bytes = FileUtil::readFile(kData + "/card@2x.png");
+    ASSERT_TRUE(bytes);
+    auto card = Image::fromData(*bytes, 2);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->size(), (Size{4, 2}));
+    EXPECT_FALSE(Image::fromData("<html>not found</html>"));
+    EXPECT_FALSE(Image::fromData(""));
 }
 
 TEST(Image, NamedPicksTheDeviceAndScaleVariant) {
