@@ -182,6 +182,52 @@ std::string Card::puzzleImagePath() const {
     return inBundle("game" + cardImageFile_ + appendix() + ".png");
 }
 
+std::shared_ptr<platform::ui::Image> Card::letterImage() {
+    {
+        std::lock_guard<std::mutex> lock(refsMutex_);
+        if (cachedLetterImage_) return cachedLetterImage_;
+    }
+    auto image = platform::ui::Image::named(letterImageName());
+    std::lock_guard<std::mutex> lock(refsMutex_);
+    if (!cachedLetterImage_) cachedLetterImage_ = image;
+    return cachedLetterImage_;
+}
+
+std::shared_ptr<platform::ui::Image> Card::animalImage() {
+    {
+        std::lock_guard<std::mutex> lock(refsMutex_);
+        if (cachedAnimalImage_) return cachedAnimalImage_;
+    }
+    std::shared_ptr<platform::ui::Image> image;
+    for (const auto& path : animalImagePaths())
+        if ((image = platform::ui::Image::fromFile(path))) break;
+    std::lock_guard<std::mutex> lock(refsMutex_);
+    if (!cachedAnimalImage_) cachedAnimalImage_ = image;
+    return cachedAnimalImage_;
+}
+
+void Card::clearCachedImages() {
+    std::lock_guard<std::mutex> lock(refsMutex_);
+    cachedLetterImage_.reset();
+    cachedAnimalImage_.reset();
+}
+
+std::shared_ptr<platform::ui::Image> Card::bestQualityImage() const {
+    return platform::ui::Image::fromFile(bestQualityImagePath());
+}
+
+std::shared_ptr<platform::ui::Image> Card::cardImageForOrientation(int orientation) const {
+    return platform::ui::Image::fromFile(cardImagePathForOrientation(orientation));
+}
+
+std::shared_ptr<platform::ui::Image> Card::PuzzleImage() const {
+    return platform::ui::Image::fromFile(puzzleImagePath());
+}
+
+std::shared_ptr<platform::ui::Image> Card::smallestImage() const {
+    return platform::ui::Image::fromFile(smallestImagePath());
+}
+
 std::string Card::audioFileNameLetter() const {
     std::string letter = letterLower();
     if (letter.empty()) return "";

@@ -19,6 +19,7 @@
 #include "platform/audio/AudioPlayer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/Image.h"
 
 class CardSet;
 
@@ -90,6 +91,16 @@ public:
     // -1, 0 or 1: the letters compared without case.
     int compareByLetter(const Card& other) const;
     std::string description() const;
+
+    // Pictures; nullptr when the file is missing or unreadable. The letter and bundle pictures are kept
+    // until clearCachedImages().
+    std::shared_ptr<platform::ui::Image> letterImage();
+    std::shared_ptr<platform::ui::Image> bestQualityImage() const;
+    std::shared_ptr<platform::ui::Image> cardImageForOrientation(int orientation) const;
+    std::shared_ptr<platform::ui::Image> PuzzleImage() const;
+    std::shared_ptr<platform::ui::Image> smallestImage() const;
+    std::shared_ptr<platform::ui::Image> animalImage();
+    void clearCachedImages();
 
     // Picture files. An empty path means there is none (no set folder yet, or an unusable name).
     std::string letterImageName() const;  // bundle image name
@@ -165,8 +176,10 @@ private:
     std::atomic<bool> cantShare_{false};
     std::atomic<bool> needsDownload_{false};
     std::atomic<bool> isRecording_{false};
-    mutable std::mutex refsMutex_;  // the set and the copyright record
+    mutable std::mutex refsMutex_;  // the set, the copyright record and the cached pictures
     std::shared_ptr<CopyrightInfo> copyright_;
+    std::shared_ptr<platform::ui::Image> cachedLetterImage_;
+    std::shared_ptr<platform::ui::Image> cachedAnimalImage_;
 
     mutable std::mutex soundMutex_;  // the player and the chain flag
     std::shared_ptr<platform::audio::AudioPlayer> player_;

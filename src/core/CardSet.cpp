@@ -3,9 +3,15 @@
 #include "core/Card.h"
 #include "core/CardSetsManager.h"
 #include "core/CardsData.h"
+#include <exception>
+#include <thread>
+
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/Paths.h"
+#include "platform/net/HttpClient.h"
 
 CardSet::CardSet() { cards_.reserve(33); }
 CardSet::~CardSet() = default;
@@ -153,4 +159,57 @@ void CardSet::download() {
     setDownloadProgress(0);
     auto& catalogue = CardSetsManager::manager();
     catalogue.runInBackground([self = shared_from_this(), &catalogue] { catalogue.getResourcesForSet(self); });
+}
+
+std::shared_ptr<platform::ui::Image> CardSet::shopImage() const { return platform::ui::Image::fromFile(shopImagePath()); }
+
+bool CardSet::downloadingShopIcon() const {
+    std::lock_guard<std::mutex> lock(shopMutex_);
+    return downloadingShopIcon_;
+}
+
+void CardSet::getShopImageAndReport(ShopImageReport report) {
+    if (auto image = shopImage()) {
+        report(image);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(shopMutex_);
+        reportsWhenShopIconDownloaded_.push_back(std::move(report));
+        if (downloadingShopIcon_) return;
+        downloadingShopIcon_ = true;
+    }
+    std::thread([self = shared_from_this()] { self->downloadShopImage(); }).detach();
+}
+
+void CardSet::downloadShopImage() {
+    std::shared_ptr<platform::ui::Image> image;
+    try {
+        std::string suffix = shopImageSuffix();
+        auto response = platform::net::HttpClient::send(platform::net::HttpRequest(shopIconURL() + suffix));
+        image = platform::ui::Image::fromData(response.body, suffix.find("@2x") != std::string::npos ? 2 : 1);
+        if (image) {
+            std::string error;
+            if (!platform::FileUtil::writeFileAtomically(homeFolder() + "shopImage" + suffix, response.body, &error))
+                platform::Log::printf("set %s: carousel picture not stored: %s", setId().c_str(), error.c_str());
+        } else if (response.failed()) {
+            platform::Log::printf("Tune icon download failed: %s", response.errorText.c_str());
+        }
+    } catch (const std::exception& e) {
+        platform::Log::printf("Tune icon download failed: %s", e.what());
+        image.reset();
+    }
+    // Always completed, so that the next request can fetch again.
+    platform::MainThread::callAndWait([this, &image] { completeDownload(image); });
+}
+
+void CardSet::completeDownload(std::shared_ptr<platform::ui::Image> image) {
+    std::vector<ShopImageReport> waiting;
+    {
+        std::lock_guard<std::mutex> lock(shopMutex_);
+        waiting.swap(reportsWhenShopIconDownloaded_);
+        downloadingShopIcon_ = false;
+    }
+    if (!image) return;
+    for (auto& report : waiting) report(image);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/CardSetDelegate.h"
+#include "platform/ui/Image.h"
 
 class Card;
 class CardsData;
@@ -114,6 +115,13 @@ public:
     std::string shopImagePath() const;
     static std::string shopImageSuffix();
     std::string ShopPicName() const;
+    std::shared_ptr<platform::ui::Image> shopImage() const;
+    // Main thread. Gives the stored picture at once; otherwise fetches it from shopIconURL (one fetch for
+    // any number of waiting callers), stores it, and gives it to every waiting caller in order on the
+    // main thread. A fetch that brings no picture answers nobody; the next request tries again.
+    using ShopImageReport = std::function<void(std::shared_ptr<platform::ui::Image>)>;
+    void getShopImageAndReport(ShopImageReport report);
+    bool downloadingShopIcon() const;
 
     // Starts the download and installation of the archive on a background thread.
     void download();
@@ -123,6 +131,8 @@ public:
 
 private:
     void report(int state);
+    void downloadShopImage();
+    void completeDownload(std::shared_ptr<platform::ui::Image> image);
     std::string read(const std::string& field) const;
     void write(std::string& field, const std::string& value);
 
@@ -136,6 +146,10 @@ private:
     std::string explicitURL_;
     std::vector<std::shared_ptr<Card>> cards_;
     std::weak_ptr<CardSetDelegate> delegate_;
+
+    mutable std::mutex shopMutex_;  // the carousel picture's fetch
+    bool downloadingShopIcon_ = false;
+    std::vector<ShopImageReport> reportsWhenShopIconDownloaded_;
 
     std::atomic<bool> downloaded_{false};
     std::atomic<bool> temp_{false};

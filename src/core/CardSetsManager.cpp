@@ -21,6 +21,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
 
 using platform::Array;
 using platform::FileUtil;
@@ -123,7 +124,16 @@ void CardSetsManager::init() {
     observeApplication();
 }
 
-void CardSetsManager::observeApplication() {}
+// The catalogue is saved when the application ends or goes to the background, and a pending set-list
+// request goes out when it comes back.
+void CardSetsManager::observeApplication() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    for (const char* name : {platform::ui::kApplicationWillTerminateNotification,
+                             platform::ui::kApplicationDidEnterBackgroundNotification})
+        observers_.push_back(center.addObserver(name, nullptr, [this](const platform::Notification&) { save(); }));
+    observers_.push_back(center.addObserver(platform::ui::kApplicationWillEnterForegroundNotification, nullptr,
+                                            [this](const platform::Notification&) { retryConnection(); }));
+}
 
 // Fills an empty catalogue from the bundle's list, as on a first start. Holds the lock.
 void CardSetsManager::fillFromBundleList() {

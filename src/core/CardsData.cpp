@@ -108,4 +108,6 @@ std::shared_ptr<Card> CardsData::cardWithSetId(const std::string& setId, const s
     return nullptr;
 }
 
-void CardsData::clearCache() {}
+void CardsData::clearCache() {
+    for (const auto& card : cards_) card->clearCachedImages();
+}

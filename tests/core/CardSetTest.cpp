@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "CatalogueTestSupport.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/LocalizedStrings.h"
+#include "platform/net/HttpClient.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/Alert.h"
 
@@ -151,4 +154,86 @@ TEST(CardSet, DownloadWithoutASetServerEndsNotDownloadedWithAnAlert) {
     EXPECT_EQ(protocol->installs, std::vector<std::string>{"9"});
     EXPECT_EQ(set->state(), CardSet::kDownloading);
     CardSetsManager::setProtocol(nullptr);
+}
+
+namespace {
+
+// Answers every request with the same body, or fails by throwing.
+class PictureServer : public platform::net::HttpTransport {
+public:
+    platform::net::HttpResponse send(const platform::net::HttpRequest& request) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        urls.push_back(request.url);
+        if (throws) throw std::runtime_error("connection reset");
+        platform::net::HttpResponse response;
+        response.status = 200;
+        response.body = body;
+        return response;
+    }
+    platform::net::HttpResponse download(const platform::net::HttpRequest&, const std::string&,
+                                         const platform::net::DownloadProgress&) override {
+        return {};
+    }
+    std::vector<std::string> requested() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return urls;
+    }
+    std::mutex mutex;
+    std::vector<std::string> urls;
+    std::string body;
+    bool throws = false;
+};
+
+struct TransportScope {
+    explicit TransportScope(std::shared_ptr<platform::net::HttpTransport> t)
+        : previous(platform::net::HttpClient::setTransportForTesting(std::move(t))) {}
+    ~TransportScope() { platform::net::HttpClient::setTransportForTesting(previous); }
+    std::shared_ptr<platform::net::HttpTransport> previous;
+};
+
+}  // namespace
+
+TEST(CardSet, ShopPictureIsFetchedOnceForAllWaitingCallersAndStored) {
+    platform::test::TempHome home;
+    auto phoneDevice = phone();
+    auto server = std::make_shared<PictureServer>();
+    TransportScope scope(server);
+    server->body = *platform::FileUtil::readFile(AC_SOURCE_DIR "/tests/platform/ui/data/card@2x.png");
+    auto set = makeSet("9");
+    set->setShopIconURL("https://shop.example/9");
+
+    std::vector<std::pair<int, std::shared_ptr<platform::ui::Image>>> answers;
+    set->getShopImageAndReport([&](auto image) { answers.push_back({1, image}); });
+    set->getShopImageAndReport([&](auto image) { answers.push_back({2, image}); });
+    EXPECT_TRUE(set->downloadingShopIcon());
+    ASSERT_TRUE(platform::test::pumpUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers[0].first, 1);
+    EXPECT_EQ(answers[1].first, 2);
+    EXPECT_EQ(answers[0].second, answers[1].second);
+    EXPECT_EQ(server->requested(), std::vector<std::string>{"https://shop.example/9~iphone.png"});
+    EXPECT_FALSE(set->downloadingShopIcon());
+    EXPECT_EQ(platform::FileUtil::readFile(set->homeFolder() + "shopImage~iphone.png"), server->body);
+
+    // Now it comes from disk, at once.
+    bool atOnce = false;
+    set->getShopImageAndReport([&](auto image) { atOnce = bool(image); });
+    EXPECT_TRUE(atOnce);
+    EXPECT_EQ(server->requested().size(), 1u);
+}
+
+TEST(CardSet, FailedShopPictureFetchAnswersNobodyAndLetsTheNextOneTry) {
+    platform::test::TempHome home;
+    auto server = std::make_shared<PictureServer>();
+    TransportScope scope(server);
+    auto set = makeSet("9");
+    int answers = 0;
+    for (bool throws : {false, true}) {
+        server->throws = throws;
+        server->body = "<html>no picture</html>";
+        set->getShopImageAndReport([&](auto) { ++answers; });
+        ASSERT_TRUE(platform::test::pumpUntil([&] { return !set->downloadingShopIcon(); })) << throws;
+    }
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(server->requested().size(), 2u);
+    EXPECT_FALSE(platform::FileUtil::exists(set->shopImagePath()));
 }

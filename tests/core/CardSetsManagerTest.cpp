@@ -6,6 +6,7 @@
 #include "core/SQLiteDatabase.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/Application.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
@@ -249,4 +250,26 @@ TEST(CardSetsManager, BuiltInListFillsTheCatalogueWithoutRefusals) {
     EXPECT_FALSE(log.contains("refused") || log.contains("left out") || log.contains("ignored"));
     EXPECT_TRUE(animals->hasAtLeastOneCardWithCopyright());
     EXPECT_TRUE(waitForCatalogue());
+}
+
+TEST_F(Catalogue, SavesWhenTheApplicationLeavesAndRetriesWhenItReturns) {
+    auto protocol = std::make_shared<RecordingProtocol>();
+    CardSetsManager::setProtocol(protocol);
+    auto& catalogue = CardSetsManager::manager();
+    ASSERT_TRUE(waitForCatalogue());
+    auto& center = platform::NotificationCenter::defaultCenter();
+    for (const char* leaving : {platform::ui::kApplicationDidEnterBackgroundNotification,
+                                platform::ui::kApplicationWillTerminateNotification}) {
+        catalogue.getSetWithId("0")->cardWithId("1")->setHasCustomAudio(true);
+        center.post(leaving);
+        auto stored = CardDatabase::openDatabase(catalogue.databasePath())->restore();
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE((*stored)[0]->cardWithId("1")->hasCustomAudio()) << leaving;
+        catalogue.getSetWithId("0")->cardWithId("1")->setHasCustomAudio(false);
+        catalogue.save();
+    }
+    int before = protocol->retries;
+    center.post(platform::ui::kApplicationWillEnterForegroundNotification);
+    EXPECT_EQ(protocol->retries, before + 1);
+    CardSetsManager::setProtocol(nullptr);
 }

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "CardsTestSupport.h"
+#include "CatalogueTestSupport.h"
 #include "core/CatalogueName.h"
 #include "core/SettingsManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/ZipExtractor.h"
 #include "platform/testing/TestSupport.h"
 
 using namespace cards_test;
@@ -184,4 +185,31 @@ TEST(Card, ComparesLettersWithoutCase) {
     EXPECT_EQ(a->compareByLetter(*b), 0);
     EXPECT_EQ(a->compareByLetter(*c), -1);
     EXPECT_EQ(c->compareByLetter(*a), 1);
+}
+
+TEST(Card, PicturesOfTheBuiltInSetLoadForEveryDeviceClass) {
+    platform::test::TempHome home;
+    ASSERT_TRUE(platform::ZipExtractor::extract(platform::Paths::bundle() + "/animals.zip", home.caches() + "/set0").ok());
+    auto deck = CardSetsManager::manager().getDefaultCards();
+    auto card = deck->firstCardForLetter("Б");
+    ASSERT_TRUE(card);
+    for (auto idiom : {Device::Idiom::Pad, Device::Idiom::Phone}) {
+        DeviceScope device(idiom, 1);
+        EXPECT_TRUE(card->bestQualityImage());
+        EXPECT_TRUE(card->cardImageForOrientation(3));
+        EXPECT_TRUE(card->smallestImage());
+        EXPECT_TRUE(card->PuzzleImage());
+    }
+    auto letter = card->letterImage();
+    auto animal = card->animalImage();
+    ASSERT_TRUE(letter && animal);
+    EXPECT_EQ(card->animalImage(), animal);  // kept
+    deck->clearCache();
+    EXPECT_NE(card->animalImage(), animal);  // read again
+    EXPECT_TRUE(waitForCatalogue());
+
+    // A card whose files are missing gives no pictures, and keeps trying.
+    auto set = makeSet("44", {cardEntry("1", "Ы", "ы", "nothing")});
+    auto lost = set->cards()[0];
+    EXPECT_FALSE(lost->cardImageForOrientation(3) || lost->bestQualityImage() || lost->animalImage());
 }
