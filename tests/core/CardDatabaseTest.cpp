@@ -73,7 +73,9 @@ void expectSameCatalogue(const std::vector<std::shared_ptr<CardSet>>& a, const s
             EXPECT_EQ(c.cantShare(), d.cantShare());
             EXPECT_EQ(c.needsDownload(), d.needsDownload());
             ASSERT_EQ(bool(c.copyright()), bool(d.copyright()));
-            if (c.copyright()) EXPECT_EQ(*c.copyright(), *d.copyright());
+            if (c.copyright()) {
+                EXPECT_EQ(*c.copyright(), *d.copyright());
+            }
         }
     }
 }

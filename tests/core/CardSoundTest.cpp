@@ -125,7 +125,9 @@ TEST_F(CardSound, FadeLowersTheVolumeInStepsAndThenStops) {
         float expected = float(std::max(0.0, 1.0 - step * Card::kFadeStep));
         ASSERT_TRUE(pumpUntil([&] { return std::fabs(fading->volume() - expected) < 1e-3 || !card->player(); }))
             << "step " << step << " volume " << fading->volume();
-        if (step < 20) EXPECT_EQ(card->player(), fading) << step;
+        if (step < 20) {
+            EXPECT_EQ(card->player(), fading) << step;
+        }
     }
     ASSERT_TRUE(pumpUntil([&] { return !card->player(); }));
     EXPECT_FALSE(fading->isPlaying());
