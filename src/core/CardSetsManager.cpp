@@ -191,14 +191,17 @@ void CardSetsManager::carryOverLocalState(CardSet& set) {
 bool CardSetsManager::isFolderComplete(const CardSet& set) const {
     auto cards = set.cards();
     if (cards.empty() || !FileUtil::isDirectory(set.homeFolder())) return false;
-    for (const auto& card : cards) {
-        std::string picture = card->cardImagePathForOrientation(3);
-        if (picture.empty() || !FileUtil::exists(picture)) return false;
-        if (card->noEntity()) continue;
-        std::string word = card->audioFileNameEntity();
-        if (word.empty() || !FileUtil::exists(word)) return false;
-    }
+    for (const auto& card : cards)
+        if (!hasCardFiles(*card)) return false;
     return true;
+}
+
+bool CardSetsManager::hasCardFiles(const Card& card) {
+    std::string picture = card.cardImagePathForOrientation(3);
+    if (picture.empty() || !FileUtil::exists(picture)) return false;
+    if (card.noEntity()) return true;
+    std::string word = card.audioFileNameEntity();
+    return !word.empty() && FileUtil::exists(word);
 }
 
 void CardSetsManager::setFilled(bool filled) {

@@ -22,6 +22,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 
+class Card;
 class CardSet;
 class CardsData;
 
@@ -57,6 +58,8 @@ public:
     static void resetForTesting();
 
     static bool boolForServerResponse(const platform::Value& value);
+    // Whether the card's picture, and its word sound unless it has none, are in its set's folder.
+    static bool hasCardFiles(const Card& card);
 
     // The cache folder; every file of the catalogue lives there.
     const std::string& documentsDirectory() const { return documentsDirectory_; }
