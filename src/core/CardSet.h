@@ -2,9 +2,10 @@
 // One card set of the catalogue: identity and display data, the viewers' flags, the addresses of its
 // archive and of its carousel picture, its cards, its folder in Caches and its download state.
 //
-// Locks. lock() is the set's own lock, held by the installation of its archive and by the update of
-// a staging set; when the catalogue's lock is needed too, this one is taken first. Nothing here takes
-// it: field reads and writes (folder, name, state, cards) and the carousel picture's bookkeeping have
+// Locks. lock() is the set's own lock, held by the update of a staging set while it walks its cards;
+// when the catalogue's lock is needed too, this one is taken first. The installation of an archive
+// reports with no lock held and keeps a second installation of the set waiting by other means
+// (SetInstaller). Nothing here takes it: field reads and writes (folder, name, state, cards) and the carousel picture's bookkeeping have
 // small locks of their own that are never held while calling out, so the main thread never waits for
 // a set whose installation runs.
 

@@ -10,17 +10,16 @@
 #include "core/CardsData.h"
 #include "core/CatalogueEntry.h"
 #include "core/CatalogueName.h"
+#include "core/SetInstaller.h"
 #include "core/SharedInstance.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileUtil.h"
-#include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 
 using platform::Array;
@@ -544,11 +543,7 @@ void CardSetsManager::getResourcesForSet(const std::shared_ptr<CardSet>& set) {
         p->getResourcesForSet(set);
         return;
     }
-    Log::printf("ERROR DOWNLOADING DATA FOR SET: %s, error: no set server", set->setId().c_str());
-    set->setDownloadInProgress(false);
-    using platform::LocalizedStrings;
-    platform::ui::Alert::show(LocalizedStrings::get("ERROR"), LocalizedStrings::get("CANNOT_GET_SET_DATA"),
-                              LocalizedStrings::get("OK"));
+    SetInstaller::downloadFailed(*set, "no set server");
 }
 
 void CardSetsManager::startStagingUpdates(const std::vector<std::shared_ptr<CardSet>>& sets) {
