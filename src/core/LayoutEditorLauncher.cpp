@@ -30,9 +30,14 @@ bool imagesOfLayout(const std::string& name, std::vector<std::string>& images, s
         error = name + " is no layout file (an array of entries)" + (why.empty() ? "" : ": " + why);
         return false;
     }
+    const size_t before = images.size();
     for (const auto& entry : root->asArray()) {
         const std::string image = entry[kLayoutImageNameKey].asString();
         if (!image.empty()) images.push_back(image);
+    }
+    if (images.size() == before) {
+        error = name + " names no pictures";
+        return false;
     }
     return true;
 }
@@ -89,10 +94,6 @@ std::optional<LayoutEditorLauncher::Request> LayoutEditorLauncher::parse(const s
             error = "no picture " + image + " in the bundle";
             return std::nullopt;
         }
-    if (request.images.empty()) {
-        error = "no pictures to place";
-        return std::nullopt;
-    }
     return request;
 }
 
