@@ -28,7 +28,7 @@ LETTERS = {"ru": RUSSIAN, "en": ENGLISH}
 
 # A grid in points: cards of (w, h), `columns` per row, rows centred across `width`, from y0 down by step.
 PHONE_LANDSCAPE = dict(width=480, columns=3, card=(140, 100), gap=15, y0=25, step=125)
-PHONE_PORTRAIT = dict(width=320, columns=2, card=(140, 100), gap=14, y0=25, step=135)
+PHONE_PORTRAIT = dict(width=320, columns=2, card=(126, 90), gap=20, y0=25, step=130)
 TABLET_LANDSCAPE = dict(width=1024, columns=7, card=(126, 90), gap=18, y0=24, step=120)
 TABLET_PORTRAIT = dict(width=768, columns=5, card=(126, 90), gap=24, y0=40, step=120)
 
@@ -134,8 +134,8 @@ def main():
     for tag, (image, operation, x, xp) in enumerate(BAR, start=1):
         bar.append({
             "class": "MLButtonView",
-            "frame-landscape": rect(x, 3, BAR_BUTTON, BAR_BUTTON),
-            "frame-portrait": rect(xp, 3, BAR_BUTTON, BAR_BUTTON),
+            "frame-landscape": rect(x, 0, BAR_BUTTON, BAR_BUTTON),
+            "frame-portrait": rect(xp, 0, BAR_BUTTON, BAR_BUTTON),
             "imageName": "card_table_letters/" + image,
             "tag": tag,
             "userInfo": operation,
