@@ -1,0 +1,3 @@
+#include "core/SwipeRecognizingViewTarget.h"
+
+SwipeRecognizingViewTarget::~SwipeRecognizingViewTarget() = default;
