@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/vaskelAppDelegate.h"
+#include "core/LayoutEditorLauncher.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -24,6 +25,9 @@ bool quitAfterStart() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // "--layout-editor" opens the layout editor instead of the application.
+    if (auto status = LayoutEditorLauncher::runIfRequested(argc, argv)) return *status;
+
     Application application(argc, argv);
     auto delegate = std::make_shared<vaskelAppDelegate>();
     delegate->setWindow(std::make_shared<Window>());

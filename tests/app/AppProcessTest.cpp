@@ -235,3 +235,13 @@ TEST(AppProcess, StartsAndQuitsCleanlyOnSigterm) {
     EXPECT_GT(changeCounter(database), before);
     EXPECT_EQ(defaults(home.path())["lastUsedCardSet"].asString(), "sorvani");
 }
+
+TEST(AppProcess, LayoutEditorOptionRunsTheEditorInsteadOfTheStartUp) {
+    platform::test::TempDir home;
+    AppProcess app(home.path(), {}, {"--device", "phone", "--layout-editor", "card_table_letters/owl"});
+    auto exit = app.wait();
+    EXPECT_TRUE(exit.exited);
+    EXPECT_EQ(exit.code, 2);
+    EXPECT_NE(app.log().find("usage: alphabet-cards"), std::string::npos) << app.log();
+    EXPECT_FALSE(fs::exists(home.path() + "/Caches/version.txt"));
+}
