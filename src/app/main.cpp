@@ -1,22 +1,49 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
+#include "app/vaskelAppDelegate.h"
+#include "core/LayoutEditorLauncher.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 using namespace platform::ui;
 
+namespace {
+
+// ALPHABET_CARDS_QUIT_AFTER_START=1 ends the application, through will-terminate, as soon as the
+// start-up has shown the root screen (tests and benchmarks).
+bool quitAfterStart() {
+    const char* value = std::getenv("ALPHABET_CARDS_QUIT_AFTER_START");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    Application app(argc, argv);
-    Window window;
-    auto root = std::make_shared<ViewController>();
-    root->view()->setBackgroundColor(Color::white());
-    auto navigation = std::make_shared<NavigationController>(root);
-    navigation->setNavigationBarHidden(true, false);
-    window.setRootViewController(navigation);
-    window.makeKeyAndVisible();
-    return app.run();
+    // "--layout-editor" opens the layout editor instead of the application.
+    if (auto status = LayoutEditorLauncher::runIfRequested(argc, argv)) return *status;
+
+    Application application(argc, argv);
+    auto delegate = std::make_shared<vaskelAppDelegate>();
+    delegate->setWindow(std::make_shared<Window>());
+    application.setDelegate(delegate);
+    // Last of the termination: whatever the handlers stored reaches the disk.
+    application.setWillTerminate([] { platform::UserDefaults::standard().synchronize(); });
+
+    platform::ObserverToken quitter;
+    if (quitAfterStart())
+        quitter = platform::NotificationCenter::defaultCenter().addObserver(
+            kApplicationDidFinishLaunchingNotification, nullptr,
+            [&application](const platform::Notification&) { platform::MainThread::post([&application] { application.quit(0); }); });
+
+    int status = application.run();
+    // Background threads may still run, and the shared services are never destroyed: end here rather
+    // than tear down what those threads may still use.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

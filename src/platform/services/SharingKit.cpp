@@ -1,0 +1,9 @@
+#include "platform/services/SharingKit.h"
+
+#include "platform/foundation/Log.h"
+
+namespace platform::services {
+
+void SharingKit::flushOfflineQueue() { Log::line("sharing kit: no shares queued offline"); }
+
+}  // namespace platform::services
