@@ -13,6 +13,7 @@
 #include "core/LanguageHandler.h"
 #include "core/RandomGenerators.h"
 #include "core/RandomSoundPlayer.h"
+#include "core/SetServerProtocol.h"
 #include "core/SettingsManager.h"
 #include "core/StartStatistics.h"
 #include "menu/MainMenu4.h"
@@ -80,8 +81,9 @@ int reachabilityStatus() {
 }
 
 // The set server's protocol goes in here, before the catalogue is first used.
+// The catalogue asks the set server through this protocol; it must be in place before the catalogue exists.
 void installSetServerProtocol() {
-    // TODO(set server): CardSetsManager::setProtocol(std::make_shared<...>()) once the protocol exists.
+    if (!CardSetsManager::protocol()) CardSetsManager::setProtocol(std::make_shared<SetServerProtocol>());
 }
 
 }  // namespace
