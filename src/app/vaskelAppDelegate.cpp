@@ -122,7 +122,7 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
     const bool sameVersion = checkDocs();
     if (!unpacked || !sameVersion) {
         selectIndex(settingGameLanguage, language);
-        deleteCardDatabase();
+        setAsideCardDatabase();
         unpackBuiltInSets();
         defaults.setBool(kBundleResourcesCopiedKey, true);
         writeVersionFile();
@@ -192,10 +192,7 @@ void vaskelAppDelegate::writeVersionFile() {
         Log::printf("could not write %s: %s", kVersionFile, error.c_str());
 }
 
-void vaskelAppDelegate::deleteCardDatabase() {
-    // A journal left beside a new database would be played back into it.
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) FileUtil::remove(cachesPath(std::string(kCardDatabase) + suffix));
-}
+void vaskelAppDelegate::setAsideCardDatabase() { CardSetsManager::setAsideStoreForNewVersion(); }
 
 void vaskelAppDelegate::unpackBuiltInSets() {
     for (const auto& row : kBuiltInArchives) {

@@ -24,7 +24,6 @@ public:
     static constexpr const char* kBundleResourcesCopiedKey = "bundleResourcesCopied2";
     static constexpr const char* kCurrentLangKey = "currentLang";
     static constexpr const char* kVersionFile = "version.txt";
-    static constexpr const char* kCardDatabase = "cards.sqlite";
     static constexpr const char* kBadBundle = "BAD BUNDLE";
 
     // The built-in sets: their folder in Caches and their archive in the bundle.
@@ -60,8 +59,8 @@ public:
     // Unpacks every built-in archive into its folder in Caches, over what is there.
     static void unpackBuiltInSets();
     static void writeVersionFile();
-    // Deletes the card database with its journal files; nothing there is fine.
-    static void deleteCardDatabase();
+    // Sets the card database aside for the new version, with its journal files; nothing there is fine.
+    static void setAsideCardDatabase();
     static std::string cachesPath(const std::string& name);
 
     bool preventDoubleReport() const { return preventDoubleReport_; }

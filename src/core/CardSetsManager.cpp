@@ -1,11 +1,13 @@
 #include "core/CardSetsManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <thread>
 
 #include "core/Card.h"
+#include "core/CardDatabase.h"
 #include "core/CardSet.h"
 #include "core/CardsData.h"
 #include "core/CatalogueEntry.h"
@@ -33,6 +35,10 @@ std::mutex gProtocolMutex;
 std::shared_ptr<CardSetsProtocol> gProtocol;
 
 constexpr const char* kOldCardList = "cards.plist";
+constexpr const char* kDatabaseFile = "cards.sqlite";
+constexpr const char* kPreviousDatabaseFile = "cards-previous.sqlite";
+// A store's companions: a journal left beside a store is played back into it when it is opened.
+constexpr const char* kDatabaseCompanions[] = {"", "-journal", "-wal", "-shm"};
 constexpr const char* kOldCustomSoundKey = "customSound";
 
 bool isBuiltIn(const std::string& setId) {
@@ -84,7 +90,20 @@ void CardSetsManager::resetForTesting() {
     SharedInstance<CardSetsManager>::forget();
 }
 
-std::string CardSetsManager::databasePath() const { return FileUtil::join(documentsDirectory_, "cards.sqlite"); }
+std::string CardSetsManager::databasePath() const { return FileUtil::join(documentsDirectory_, kDatabaseFile); }
+
+void CardSetsManager::setAsideStoreForNewVersion() {
+    const std::string caches = platform::Paths::caches();
+    auto path = [&](const char* file, const char* companion) { return FileUtil::join(caches, std::string(file) + companion); };
+    bool keep = FileUtil::exists(path(kDatabaseFile, ""));
+    for (const char* companion : kDatabaseCompanions) {
+        // An older aside copy that was never read gives way to the newer store.
+        if (keep) FileUtil::remove(path(kPreviousDatabaseFile, companion));
+        if (!FileUtil::exists(path(kDatabaseFile, companion))) continue;
+        if (!keep || std::rename(path(kDatabaseFile, companion).c_str(), path(kPreviousDatabaseFile, companion).c_str()) != 0)
+            FileUtil::remove(path(kDatabaseFile, companion));
+    }
+}
 
 void CardSetsManager::init() {
     cardSets_.reserve(30);
@@ -105,6 +124,7 @@ void CardSetsManager::init() {
         {
             std::lock_guard<std::recursive_mutex> lock(lock_);
             fillFromBundleList();
+            adoptDownloadedSetsFromPreviousStore();
             carryOverOldRecordings();
         }
         defaults.setString(keySetListId, kBuiltInSetListId);
@@ -149,6 +169,31 @@ void CardSetsManager::fillFromBundleList() {
         insertOrUpdateCardsIntoSet(CatalogueEntry::cards(entry), set);
         carryOverLocalState(*set);
     }
+}
+
+// The sets that the user downloaded under the previous application version, read from the store it left
+// aside: a set the bundle's list does not bring and whose folder is still complete joins the catalogue
+// after the built-in sets, with its recordings. The set list later updates or drops it as for any set.
+// Holds the lock.
+void CardSetsManager::adoptDownloadedSetsFromPreviousStore() {
+    std::string previous = FileUtil::join(documentsDirectory_, kPreviousDatabaseFile);
+    if (!FileUtil::exists(previous)) return;
+    std::optional<std::vector<std::shared_ptr<CardSet>>> sets;
+    if (auto store = CardDatabase::openDatabase(previous)) {
+        store->alterTable();
+        sets = store->restore();
+    }
+    for (const auto& set : sets.value_or(std::vector<std::shared_ptr<CardSet>>{})) {
+        if (set->temp() || !set->isDownloaded() || getSetWithId(set->setId())) continue;
+        if (!isFolderComplete(*set)) {
+            Log::printf("set %s of the previous version: its folder is incomplete; left to the set list", set->setId().c_str());
+            continue;
+        }
+        carryOverLocalState(*set);
+        cardSets_.push_back(set);
+        Log::printf("set %s of the previous version kept", set->setId().c_str());
+    }
+    for (const char* companion : kDatabaseCompanions) FileUtil::remove(previous + companion);
 }
 
 // Recordings of an application version that kept its catalogue in "cards.plist". Holds the lock.

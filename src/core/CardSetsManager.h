@@ -61,6 +61,10 @@ public:
     // Whether the card's picture, and its word sound unless it has none, are in its set's folder.
     static bool hasCardFiles(const Card& card);
 
+    // A new application version starts a new store. The old one is set aside instead of deleted, so that
+    // the new catalogue can take over the sets the user downloaded; the aside copy is removed once read.
+    static void setAsideStoreForNewVersion();
+
     // The cache folder; every file of the catalogue lives there.
     const std::string& documentsDirectory() const { return documentsDirectory_; }
     std::string databasePath() const;
@@ -132,6 +136,7 @@ private:
     CardSetsManager() = default;
     void init();
     void fillFromBundleList();
+    void adoptDownloadedSetsFromPreviousStore();
     void carryOverOldRecordings();
     void carryOverLocalState(CardSet& set);
     bool isFolderComplete(const CardSet& set) const;

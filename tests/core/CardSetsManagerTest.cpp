@@ -107,6 +107,42 @@ TEST_F(Catalogue, AfterTheStoreIsDeletedRecordingsAndCompleteFoldersAreRecognise
     EXPECT_TRUE(fresh.getSetWithId("5")->isDownloaded());
 }
 
+TEST_F(Catalogue, ANewVersionKeepsTheSetsDownloadedBeforeIt) {
+    bundle.writeSetList({setEntry("0", "Звери", true, {cardEntry("1", "А", "Аист", "aist")}),
+                         setEntry("1", "English", true, {cardEntry("1", "A", "Ant", "ant")}),
+                         setEntry("5", "Later", false, {cardEntry("1", "Z", "Zebra", "zebra", "sounds/zebra.caf")})});
+    auto& catalogue = CardSetsManager::manager();
+    ASSERT_TRUE(waitForCatalogue());
+    // Set 5 was installed in the last run and one of its cards has a recording; set 1 is marked downloaded
+    // but its folder lacks its files.
+    auto later = catalogue.getSetWithId("5");
+    auto zebra = later->cards()[0];
+    FileUtil::writeFileAtomically(zebra->cardImagePathForOrientation(3), "png");
+    FileUtil::writeFileAtomically(zebra->audioFileNameEntity(), "caf");
+    FileUtil::writeFileAtomically(zebra->customAudioFilePath(), "voice");
+    later->setIsDownloaded(true);
+    ASSERT_TRUE(catalogue.save());
+
+    // The new version's bundle list names only set 0; the old store is set aside, not lost.
+    CardSetsManager::setAsideStoreForNewVersion();
+    EXPECT_FALSE(FileUtil::exists(home.caches() + "/cards.sqlite"));
+    bundle.writeSetList({setEntry("0", "Звери", true, {cardEntry("1", "А", "Аист", "aist")})});
+    auto& fresh = restartCatalogue();
+    EXPECT_EQ(ids(fresh.allSets()), (std::vector<std::string>{"0", "5"}));
+    auto kept = fresh.getSetWithId("5");
+    EXPECT_TRUE(kept->isDownloaded());
+    EXPECT_EQ(kept->name(), "Later");
+    EXPECT_TRUE(kept->cards()[0]->hasCustomAudio());
+    EXPECT_EQ(kept->cards()[0]->set(), kept);
+    EXPECT_FALSE(FileUtil::exists(home.caches() + "/cards-previous.sqlite"));
+
+    // And the new store holds it for the start after.
+    ASSERT_TRUE(waitForCatalogue());
+    auto& again = restartCatalogue();
+    ASSERT_TRUE(again.waitUntilFilled(10));
+    EXPECT_EQ(ids(again.allSets()), (std::vector<std::string>{"0", "5"}));
+}
+
 TEST_F(Catalogue, DecksOfTheCurrentSetAreKeptUntilDropped) {
     auto& catalogue = CardSetsManager::manager();
     EXPECT_FALSE(catalogue.tryGetCurrentCards());
