@@ -122,6 +122,9 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
     const bool sameVersion = checkDocs();
     if (!unpacked || !sameVersion) {
         selectIndex(settingGameLanguage, language);
+        // Otherwise only the settings hub writes the list, and the next start would load the old
+        // game language again.
+        SettingsManager::manager().save();
         setAsideCardDatabase();
         unpackBuiltInSets();
         defaults.setBool(kBundleResourcesCopiedKey, true);

@@ -49,6 +49,15 @@ uint32_t changeCounter(const std::string& database) {
     return uint32_t(header[24]) << 24 | uint32_t(header[25]) << 16 | uint32_t(header[26]) << 8 | header[27];
 }
 
+// The selected index of a list setting in the settings list that the next start loads, or -1.
+int64_t storedSelection(const std::string& home, const std::string& key) {
+    auto list = platform::PropertyList::readFile(home + "/Caches/defaultSettings.plist");
+    if (!list || !list->isArray()) return -1;
+    for (const auto& entry : list->asArray())
+        if (entry["key"].asString() == key) return entry["value"].intValue(-1);
+    return -1;
+}
+
 }  // namespace
 
 class AppStart : public ::testing::Test {
@@ -209,6 +218,9 @@ TEST(AppLanguage, StoredChoiceElseThePreferredSystemLanguage) {
                               {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", c.systemLanguage}}, &log);
         ASSERT_TRUE(exit.clean()) << log;
         EXPECT_EQ(defaults(home.path())["currentLang"].asString(), c.chosen)
+            << (c.stored ? c.stored : "none") << " / " << c.systemLanguage;
+        // A first start gives the games the same language, and the next start still finds it there.
+        EXPECT_EQ(storedSelection(home.path(), "kGameLanguage"), std::string(c.chosen) == "rus" ? 0 : 1)
             << (c.stored ? c.stored : "none") << " / " << c.systemLanguage;
     }
 }
