@@ -94,8 +94,9 @@ TEST_F(AppStart, FirstStartUnpacksBothSetsAndBuildsTheCatalogue) {
     // One start recorded, offline.
     EXPECT_NE(stored["statistics"].asString().find("\"offline\""), std::string::npos);
     // Only where the file system keeps user extended attributes (tmpfs before Linux 6.6 does not).
-    if (FileUtil::setExtendedAttribute(home.path(), "user.probe", "1"))
+    if (FileUtil::setExtendedAttribute(home.path(), "user.probe", "1")) {
         EXPECT_EQ(FileUtil::extendedAttribute(home.path() + "/Documents", "com.apple.MobileBackup"), std::string(1, '\x01'));
+    }
 }
 
 TEST_F(AppStart, LaterStartOfTheSameVersionUnpacksNothingAndKeepsTheDatabase) {
