@@ -41,7 +41,8 @@ bool Value::asBool(bool fallback) const {
 int64_t Value::asInt(int64_t fallback) const {
     if (auto i = std::get_if<int64_t>(&v_)) return *i;
     if (auto d = std::get_if<double>(&v_)) {
-        if (std::isfinite(*d)) return int64_t(*d);
+        // Converting a real outside the integer range is undefined.
+        if (*d >= -0x1p63 && *d < 0x1p63) return int64_t(*d);
         return fallback;
     }
     if (auto b = std::get_if<bool>(&v_)) return *b ? 1 : 0;

@@ -17,6 +17,12 @@ TEST(Value, WrongTypeGivesFallbackNotCrash) {
     EXPECT_EQ(n.asString("none"), "none");
     EXPECT_DOUBLE_EQ(n.asReal(), 42.0);
     EXPECT_TRUE(Value()["a"]["b"].at(2)["c"].isNull());
+
+    // A real that no integer can hold (a number from outside, say) is no integer either.
+    for (double big : {1e300, -1e19, 9223372036854775808.0})
+        EXPECT_EQ(Value(big).asInt(7), 7) << big;
+    EXPECT_EQ(Value(-9223372036854775808.0).asInt(7), INT64_MIN);
+    EXPECT_EQ(Value(2.9).intValue(), 2);
 }
 
 TEST(Value, LooseReadsFollowPropertyListConventions) {
