@@ -1,7 +1,7 @@
 #include "platform/foundation/Value.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 
@@ -131,9 +131,10 @@ std::string Value::stringValue(const std::string& fallback) const {
         case Type::String: return asString();
         case Type::Integer: return std::to_string(asInt());
         case Type::Real: {
+            // The shortest text that reads back as the same number, as the phone's numbers give.
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%g", asReal());
-            return buf;
+            auto end = std::to_chars(buf, buf + sizeof buf, asReal()).ptr;
+            return std::string(buf, end);
         }
         case Type::Bool: return asBool() ? "1" : "0";
         default: return fallback;

@@ -42,6 +42,10 @@ TEST(Value, LooseReadsFollowPropertyListConventions) {
         EXPECT_EQ(c.v.intValue(), c.i) << c.v.describe();
         EXPECT_EQ(c.v.stringValue(), c.s) << c.v.describe();
     }
+    // A real as text keeps every digit it has, and no more.
+    const std::pair<double, const char*> reals[] = {
+        {1.5, "1.5"}, {0.1, "0.1"}, {-2, "-2"}, {1234567.5, "1234567.5"}, {1700000000.25, "1700000000.25"}};
+    for (const auto& [real, text] : reals) EXPECT_EQ(Value(real).stringValue(), text);
 }
 
 TEST(Value, CopiesAreIndependentAfterMutation) {
