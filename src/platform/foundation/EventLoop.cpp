@@ -41,8 +41,6 @@ void EventLoop::install() {
     });
 }
 
-bool EventLoop::installed() { return gDispatcher != nullptr; }
-
 void EventLoop::wake() {
     if (!gDispatcher) return;
     if (gWakePending.exchange(true)) return;
@@ -86,9 +84,5 @@ void EventLoop::processPending() {
 }
 
 int EventLoop::run() { return QCoreApplication::exec(); }
-
-void EventLoop::quit(int status) {
-    MainThread::post([status] { QCoreApplication::exit(status); });
-}
 
 }  // namespace platform

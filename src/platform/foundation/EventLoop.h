@@ -7,7 +7,6 @@ class EventLoop {
 public:
     // Installs the bridge on the current (main) thread; needs the Qt application object.
     static void install();
-    static bool installed();
     // Asks the loop to drain MainThread's queue soon. Safe from any thread.
     static void wake();
     // Arms the loop's timer to fire the due timers after `seconds`; negative disarms. Any thread.
@@ -18,7 +17,6 @@ public:
     static void processPending();
     // Runs the application's loop until quit(); answers its exit status.
     static int run();
-    static void quit(int status = 0);
 };
 
 }  // namespace platform

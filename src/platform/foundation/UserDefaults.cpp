@@ -30,7 +30,6 @@ void UserDefaults::load() {
 void UserDefaults::reloadFromDisk() {
     std::lock_guard<std::mutex> lock(mutex_);
     load();
-    dirty_ = false;
 }
 
 std::string UserDefaults::filePath() const {
@@ -70,26 +69,21 @@ void UserDefaults::setObject(const std::string& key, const Value& value) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (value.isNull()) store_.erase(key);
     else store_.set(key, value);
-    dirty_ = true;
 }
 
 void UserDefaults::removeObjectForKey(const std::string& key) { setObject(key, Value()); }
 
 bool UserDefaults::synchronize() {
+    // One writer at a time, taking its snapshot once it may write, so that an older snapshot
+    // cannot land over a newer one.
+    static std::mutex writeMutex;
+    std::lock_guard<std::mutex> writeLock(writeMutex);
     Value snapshot;
     std::string path;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         snapshot = store_;
         path = path_;
-        dirty_ = false;
-    }
-    // One writer at a time, so a slower older snapshot cannot land over a newer one.
-    static std::mutex writeMutex;
-    std::lock_guard<std::mutex> writeLock(writeMutex);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        snapshot = store_;
     }
     std::string error;
     if (!PropertyList::writeFile(path, snapshot, PropertyList::Format::Binary, &error)) {

@@ -45,7 +45,6 @@ private:
     mutable std::mutex mutex_;
     std::string path_;
     Value store_;
-    bool dirty_ = false;
 };
 
 }  // namespace platform

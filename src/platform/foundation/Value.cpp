@@ -1,7 +1,7 @@
 #include "platform/foundation/Value.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 
@@ -41,7 +41,8 @@ bool Value::asBool(bool fallback) const {
 int64_t Value::asInt(int64_t fallback) const {
     if (auto i = std::get_if<int64_t>(&v_)) return *i;
     if (auto d = std::get_if<double>(&v_)) {
-        if (std::isfinite(*d)) return int64_t(*d);
+        // Converting a real outside the integer range is undefined.
+        if (*d >= -0x1p63 && *d < 0x1p63) return int64_t(*d);
         return fallback;
     }
     if (auto b = std::get_if<bool>(&v_)) return *b ? 1 : 0;
@@ -130,9 +131,10 @@ std::string Value::stringValue(const std::string& fallback) const {
         case Type::String: return asString();
         case Type::Integer: return std::to_string(asInt());
         case Type::Real: {
+            // The shortest text that reads back as the same number, as the phone's numbers give.
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%g", asReal());
-            return buf;
+            auto end = std::to_chars(buf, buf + sizeof buf, asReal()).ptr;
+            return std::string(buf, end);
         }
         case Type::Bool: return asBool() ? "1" : "0";
         default: return fallback;

@@ -168,6 +168,11 @@ ZipExtractor::Result ZipExtractor::extract(const std::string& archivePath, const
                 fail(Status::WriteFailed, "cannot write " + target.string());
             }
             int closeRc = unzCloseCurrentFile(zip);
+            // minizip checks the CRC only once the promised size was read; data that ends early is damage too.
+            if (ok && written != info.uncompressed_size) {
+                ok = false;
+                fail(Status::Corrupt, "entry " + name + " is shorter than the archive says");
+            }
             if (ok && closeRc == UNZ_CRCERROR) {
                 ok = false;
                 fail(Status::Corrupt, "CRC mismatch in entry " + name);

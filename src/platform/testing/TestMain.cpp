@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include <clocale>
 #include <cstdlib>
 
 #include "platform/foundation/MainThread.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("ALPHABET_CARDS_NETWORK")) ::setenv("ALPHABET_CARDS_NETWORK", "offline", 1);
     if (!std::getenv("ALSOFT_DRIVERS")) ::setenv("ALSOFT_DRIVERS", "null", 1);
     QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // as the application does: Qt took the user's locale
     platform::MainThread::initialize();
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include <clocale>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -110,6 +111,9 @@ Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(
         impl_->app = std::make_unique<QApplication>(argc, argv);
         impl_->app->setQuitOnLastWindowClosed(true);
     }
+    // Qt adopts the user's locale for every category; numbers in files and on the wire (property
+    // lists, JSON, layout rectangles) must keep the decimal point whatever the user's language.
+    std::setlocale(LC_NUMERIC, "C");
     MainThread::initialize();
 
     if (impl_->app && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) == 0) {

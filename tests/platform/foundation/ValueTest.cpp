@@ -17,6 +17,12 @@ TEST(Value, WrongTypeGivesFallbackNotCrash) {
     EXPECT_EQ(n.asString("none"), "none");
     EXPECT_DOUBLE_EQ(n.asReal(), 42.0);
     EXPECT_TRUE(Value()["a"]["b"].at(2)["c"].isNull());
+
+    // A real that no integer can hold (a number from outside, say) is no integer either.
+    for (double big : {1e300, -1e19, 9223372036854775808.0})
+        EXPECT_EQ(Value(big).asInt(7), 7) << big;
+    EXPECT_EQ(Value(-9223372036854775808.0).asInt(7), INT64_MIN);
+    EXPECT_EQ(Value(2.9).intValue(), 2);
 }
 
 TEST(Value, LooseReadsFollowPropertyListConventions) {
@@ -36,6 +42,10 @@ TEST(Value, LooseReadsFollowPropertyListConventions) {
         EXPECT_EQ(c.v.intValue(), c.i) << c.v.describe();
         EXPECT_EQ(c.v.stringValue(), c.s) << c.v.describe();
     }
+    // A real as text keeps every digit it has, and no more.
+    const std::pair<double, const char*> reals[] = {
+        {1.5, "1.5"}, {0.1, "0.1"}, {-2, "-2"}, {1234567.5, "1234567.5"}, {1700000000.25, "1700000000.25"}};
+    for (const auto& [real, text] : reals) EXPECT_EQ(Value(real).stringValue(), text);
 }
 
 TEST(Value, CopiesAreIndependentAfterMutation) {

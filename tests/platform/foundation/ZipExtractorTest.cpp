@@ -124,6 +124,23 @@ TEST(ZipExtractor, MissingTruncatedAndCorruptArchives) {
     EXPECT_NE(c.error.find("a.txt"), std::string::npos) << c.error;
     EXPECT_FALSE(fs::exists(dir.file("out2/a.txt")));
 
+    // The same damage, with a.txt also claiming more bytes than it holds: its data runs out
+    // before the CRC is due, and the short, damaged file must not pass as written.
+    std::string shortened = flipped;
+    auto claimMore = [&](const std::string& signature, size_t sizeOffset) {
+        size_t at = shortened.find(signature);
+        ASSERT_NE(at, std::string::npos);
+        shortened[at + sizeOffset] = char(uint8_t(shortened[at + sizeOffset]) + 1);
+    };
+    claimMore(std::string("PK\x03\x04", 4), 22);  // the local header's uncompressed size
+    claimMore(std::string("PK\x01\x02", 4), 24);  // the central directory's
+    std::string lying = dir.file("lying.zip");
+    FileUtil::writeFileAtomically(lying, shortened);
+    auto l = ZipExtractor::extract(lying, dir.file("out4"));
+    EXPECT_EQ(l.status, ZipExtractor::Status::Corrupt);
+    EXPECT_NE(l.error.find("a.txt"), std::string::npos) << l.error;
+    EXPECT_FALSE(fs::exists(dir.file("out4/a.txt")));
+
     std::string garbage = dir.file("garbage.zip");
     FileUtil::writeFileAtomically(garbage, "this is not a zip file at all");
     EXPECT_EQ(ZipExtractor::extract(garbage, dir.file("out3")).status, ZipExtractor::Status::Corrupt);

@@ -42,12 +42,16 @@ TEST(Reachability, EnvironmentFixesTheStatus) {
         int expected;
     };
     const int system = SystemNetworkState::current();
+    const char* before = std::getenv("ALPHABET_CARDS_NETWORK");
+    const std::string previous = before ? before : "";
     for (const Case& c : {Case{"offline", 0}, Case{"wifi", 1}, Case{"mobile", 2}, Case{"system", system}}) {
         ::setenv("ALPHABET_CARDS_NETWORK", c.value, 1);
         EXPECT_EQ(Reachability::reachabilityForInternetConnection()->currentReachabilityStatus(), c.expected) << c.value;
     }
     ::unsetenv("ALPHABET_CARDS_NETWORK");
     EXPECT_EQ(Reachability::systemStatus(), system);
+    // Later tests in the same process expect the tests' environment back.
+    if (before) ::setenv("ALPHABET_CARDS_NETWORK", previous.c_str(), 1);
 }
 
 TEST(Reachability, SystemStatusFromRoutesAndLinks) {

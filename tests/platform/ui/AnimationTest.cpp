@@ -108,3 +108,20 @@ TEST(Animation, NoCompletionOnceAnAnimatedViewIsDestroyed) {
     EXPECT_EQ(empty, 1);
     EXPECT_EQ(kept->presentationFrame(), Rect(45, 45, 10, 10));
 }
+
+TEST(Animation, SettingAPropertyTwiceInOneGroupStillFinishes) {
+    TestDriver driver;
+    auto v = std::make_shared<View>(Rect(0, 0, 10, 10));
+    std::vector<bool> done;
+    View::animate(1.0, 0, AnimationCurve::Linear, [&] {
+        v->setFrame(Rect(40, 0, 10, 10));
+        v->setCenter({105, 5});
+        v->setAlpha(0.5);
+        v->setAlpha(0);
+    }, [&](bool finished) { done.push_back(finished); });
+    driver.advance(0.5);
+    EXPECT_EQ(v->presentationFrame(), Rect(50, 0, 10, 10));
+    EXPECT_DOUBLE_EQ(v->presentationAlpha(), 0.5);
+    driver.advance(0.6);
+    EXPECT_EQ(done, (std::vector<bool>{true}));
+}

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Geometry.h"
 #include "platform/ui/TestDriver.h"
 
 using namespace platform;
@@ -56,4 +63,29 @@ TEST(Application, LifecycleReachesTheDelegateAndTheNotificationCentreOnceEach) {
                           kApplicationWillEnterForegroundNotification, kApplicationDidBecomeActiveNotification,
                           kApplicationWillTerminateNotification}));
     EXPECT_EQ(willTerminate, 1);
+}
+
+// Qt's application object adopts the user's locale for every category; a Russian one writes
+// numbers with a decimal comma, which breaks JSON, layout rectangles and number parsing.
+TEST(Application, NumbersKeepTheirPortableFormUnderTheUsersLocale) {
+    test::TempDir locales;
+    const std::string make = "localedef -i ru_RU -f UTF-8 " + locales.path() + "/ru_RU.UTF-8 >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "cannot build the ru_RU locale here";
+    ::setenv("LOCPATH", locales.path().c_str(), 1);
+    ASSERT_TRUE(std::setlocale(LC_ALL, "ru_RU.UTF-8"));  // as the Qt application does from LANG
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    {
+        Application app(argc, argv);
+        EXPECT_EQ(Json::write(Value(1.5)), "1.5");
+        EXPECT_DOUBLE_EQ(Json::parse("[2.25]")->at(0).asReal(), 2.25);
+        EXPECT_DOUBLE_EQ(Value("0.5").realValue(), 0.5);
+        EXPECT_EQ(toString(Rect(0.5, 1, 2.5, 3)), "{{0.5, 1}, {2.5, 3}}");
+        EXPECT_EQ(rectFromString("{{0.5, 1}, {2.5, 3}}"), Rect(0.5, 1, 2.5, 3));
+    }
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
 }

@@ -137,6 +137,8 @@ void Animator::record(View& view, AnimatedProperty property, const std::array<do
     std::weak_ptr<View> weak = view.weak_from_this();
     if (weak.expired()) return;  // not owned by a shared_ptr: the change takes effect at once
     auto& slot = view.impl().animations[property];
+    // Set again in the same group: it already runs from where it was to the new model value.
+    if (slot && slot->group == ctx->group) return;
     if (slot) {
         auto old = slot->group;
         old->finished = false;
