@@ -215,11 +215,17 @@ void AudioRecorder::capture(std::shared_ptr<State> state, std::weak_ptr<AudioRec
 
     bool successfully = !inputLost && !encodeError;
     if (successfully) {
-        sf_close(state->file);
+        // Closing writes the file's header: a failure there leaves no usable recording.
+        int closed = sf_close(state->file);
         state->file = nullptr;
         std::error_code ec;
-        std::filesystem::rename(state->partPath, state->path, ec);
-        if (ec) {
+        if (closed != 0) {
+            encodeError = makeError(kCannotWrite, std::string("The recording cannot be saved: ") + sf_error_number(closed));
+            successfully = false;
+        } else {
+            std::filesystem::rename(state->partPath, state->path, ec);
+        }
+        if (successfully && ec) {
             encodeError = makeError(kCannotWrite, "The recording cannot be saved: " + ec.message());
             successfully = false;
         }

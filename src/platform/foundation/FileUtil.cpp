@@ -53,8 +53,11 @@ bool FileUtil::writeFileAtomically(const std::string& path, const std::string& b
         }
         done += size_t(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        if (error) *error = "cannot flush " + tmp + ": " + std::strerror(errno);
+    bool synced = ::fsync(fd) == 0;
+    int syncErrno = errno;
+    bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        if (error) *error = "cannot flush " + tmp + ": " + std::strerror(synced ? errno : syncErrno);
         ::unlink(tmp.c_str());
         return false;
     }
