@@ -270,11 +270,9 @@ void CardSetsManager::runInBackground(std::function<void()> job) {
     }
     std::thread([this, job = std::move(job)] {
         job();
-        {
-            std::lock_guard<std::mutex> lock(jobsMutex_);
-            --jobs_;
-        }
-        jobsChanged_.notify_all();
+        // The last touch of the catalogue: once the count is down, resetForTesting may delete it.
+        std::lock_guard<std::mutex> lock(jobsMutex_);
+        --jobs_;
     }).detach();
 }
 

@@ -164,6 +164,5 @@ private:
     bool filled_ = false;
 
     mutable std::mutex jobsMutex_;
-    std::condition_variable jobsChanged_;
     int jobs_ = 0;
 };

@@ -53,7 +53,7 @@ private:
     std::string lastError_;
 };
 
-// Rolls back unless commit() was called.
+// Rolls back unless commit() succeeded.
 class SQLiteTransaction {
 public:
     explicit SQLiteTransaction(SQLiteDatabase& db) : db_(db), active_(db.beginTransaction()) {}
@@ -66,7 +66,11 @@ public:
     bool commit() {
         if (!active_) return false;
         active_ = false;
-        return db_.commit();
+        if (db_.commit()) return true;
+        // A commit that failed (a busy file, a full disk) may leave the transaction open, which would
+        // shut every later transaction of the connection out.
+        if (db_.inTransaction()) db_.rollback();
+        return false;
     }
 
 private:

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "CatalogueTestSupport.h"
 #include "core/CardDatabase.h"
@@ -118,6 +119,32 @@ TEST(CardDatabase, FailedSaveLeavesThePreviousRows) {
     expectSameCatalogue(sets, *db->restore());
     EXPECT_FALSE(db->connection().inTransaction());
     EXPECT_TRUE(db->save(sets));  // the store still works
+}
+
+TEST(CardDatabase, SaveWhoseCommitFailsIsRolledBackAndTheNextSaveWrites) {
+    platform::test::TempDir dir;
+    auto db = CardDatabase::createDatabaseAtPath(dir.file("cards.sqlite"));
+    auto sets = sampleSets();
+    ASSERT_TRUE(db->save(sets));
+    sqlite3_busy_timeout(db->connection().handle(), 0);
+    auto renamed = sampleSets();
+    renamed[0]->setName("Renamed");
+    {
+        // A reader in the middle of a read keeps the commit from taking the file.
+        SQLiteDatabase reader(dir.file("cards.sqlite"));
+        ASSERT_TRUE(reader.execute("BEGIN"));
+        auto reading = reader.prepare("SELECT id FROM sets");
+        ASSERT_EQ(reading->step(), SQLiteStatement::StepResult::Row);
+        platform::Log::Capture log;
+        EXPECT_FALSE(db->save(renamed));
+        EXPECT_TRUE(log.contains("committing the save"));
+        EXPECT_FALSE(db->connection().inTransaction());
+        reading.reset();
+        ASSERT_TRUE(reader.execute("COMMIT"));
+    }
+    expectSameCatalogue(sets, *db->restore());
+    ASSERT_TRUE(db->save(renamed));  // later saves are not shut out by the failed one
+    expectSameCatalogue(renamed, *CardDatabase::openDatabase(dir.file("cards.sqlite"))->restore());
 }
 
 TEST(CardDatabase, RestoreLeavesOutRowsThatCannotBeUsed) {
