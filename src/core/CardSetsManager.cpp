@@ -174,7 +174,8 @@ void CardSetsManager::fillFromBundleList() {
 // The sets that the user downloaded under the previous application version, read from the store it left
 // aside: a set the bundle's list does not bring and whose folder is still complete joins the catalogue
 // after the built-in sets, with its recordings. The set list later updates or drops it as for any set.
-// Holds the lock.
+// The aside store stays until a save has written them, so a start that ends before then adopts them
+// again. Holds the lock.
 void CardSetsManager::adoptDownloadedSetsFromPreviousStore() {
     std::string previous = FileUtil::join(documentsDirectory_, kPreviousDatabaseFile);
     if (!FileUtil::exists(previous)) return;
@@ -193,7 +194,7 @@ void CardSetsManager::adoptDownloadedSetsFromPreviousStore() {
         cardSets_.push_back(set);
         Log::printf("set %s of the previous version kept", set->setId().c_str());
     }
-    for (const char* companion : kDatabaseCompanions) FileUtil::remove(previous + companion);
+    // The aside copy goes with the first save that holds these sets (see save()).
 }
 
 // Recordings of an application version that kept its catalogue in "cards.plist". Holds the lock.
@@ -534,7 +535,11 @@ bool CardSetsManager::save() {
         Log::line("the catalogue has no store; it is not saved");
         return false;
     }
-    return database_->save(cardSets_);
+    if (!database_->save(cardSets_)) return false;
+    std::string previous = FileUtil::join(documentsDirectory_, kPreviousDatabaseFile);
+    if (FileUtil::exists(previous))
+        for (const char* companion : kDatabaseCompanions) FileUtil::remove(previous + companion);
+    return true;
 }
 
 void CardSetsManager::saveInBackground() {
@@ -556,11 +561,12 @@ bool CardSetsManager::restoreFromDatabase() {
             // leave the application without sets for good: start over from the bundle's list.
             Log::line("the store gives no set; the catalogue starts again from the bundle's list");
             fillFromBundleList();
+            adoptDownloadedSetsFromPreviousStore();
+            // Inside the lock, before any set is visible: the set-list request compares with this version.
+            platform::UserDefaults::standard().setString(keySetListId, kBuiltInSetListId);
         }
     }
     if (!restored) {
-        // Before the catalogue counts as filled: the set-list request compares with this version then.
-        platform::UserDefaults::standard().setString(keySetListId, kBuiltInSetListId);
         platform::UserDefaults::standard().synchronize();
         saveInBackground();
     }

@@ -3,12 +3,14 @@
 #include <atomic>
 
 #include "CatalogueTestSupport.h"
+#include "core/CardDatabase.h"
 #include "core/SQLiteDatabase.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -107,14 +109,14 @@ TEST_F(Catalogue, AfterTheStoreIsDeletedRecordingsAndCompleteFoldersAreRecognise
     EXPECT_TRUE(fresh.getSetWithId("5")->isDownloaded());
 }
 
-TEST_F(Catalogue, ANewVersionKeepsTheSetsDownloadedBeforeIt) {
+// The last run of the old version: set 5 installed with a recording on its card; set 1 marked downloaded but
+// without its files. Then the new version sets the store aside; its bundle list names only set 0.
+static void installSetFiveThenSetTheStoreAside(FixtureBundle& bundle) {
     bundle.writeSetList({setEntry("0", "Звери", true, {cardEntry("1", "А", "Аист", "aist")}),
                          setEntry("1", "English", true, {cardEntry("1", "A", "Ant", "ant")}),
                          setEntry("5", "Later", false, {cardEntry("1", "Z", "Zebra", "zebra", "sounds/zebra.caf")})});
     auto& catalogue = CardSetsManager::manager();
     ASSERT_TRUE(waitForCatalogue());
-    // Set 5 was installed in the last run and one of its cards has a recording; set 1 is marked downloaded
-    // but its folder lacks its files.
     auto later = catalogue.getSetWithId("5");
     auto zebra = later->cards()[0];
     FileUtil::writeFileAtomically(zebra->cardImagePathForOrientation(3), "png");
@@ -122,25 +124,44 @@ TEST_F(Catalogue, ANewVersionKeepsTheSetsDownloadedBeforeIt) {
     FileUtil::writeFileAtomically(zebra->customAudioFilePath(), "voice");
     later->setIsDownloaded(true);
     ASSERT_TRUE(catalogue.save());
-
-    // The new version's bundle list names only set 0; the old store is set aside, not lost.
     CardSetsManager::setAsideStoreForNewVersion();
-    EXPECT_FALSE(FileUtil::exists(home.caches() + "/cards.sqlite"));
+    EXPECT_FALSE(FileUtil::exists(platform::Paths::caches() + "/cards.sqlite"));
     bundle.writeSetList({setEntry("0", "Звери", true, {cardEntry("1", "А", "Аист", "aist")})});
-    auto& fresh = restartCatalogue();
-    EXPECT_EQ(ids(fresh.allSets()), (std::vector<std::string>{"0", "5"}));
-    auto kept = fresh.getSetWithId("5");
+}
+
+static void expectSetFiveKept(CardSetsManager& catalogue) {
+    auto kept = catalogue.getSetWithId("5");
+    ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->isDownloaded());
     EXPECT_EQ(kept->name(), "Later");
     EXPECT_TRUE(kept->cards()[0]->hasCustomAudio());
     EXPECT_EQ(kept->cards()[0]->set(), kept);
-    EXPECT_FALSE(FileUtil::exists(home.caches() + "/cards-previous.sqlite"));
+}
 
-    // And the new store holds it for the start after.
+TEST_F(Catalogue, ANewVersionKeepsTheSetsDownloadedBeforeIt) {
+    installSetFiveThenSetTheStoreAside(bundle);
+    auto& fresh = restartCatalogue();
+    EXPECT_EQ(ids(fresh.allSets()), (std::vector<std::string>{"0", "5"}));
+    expectSetFiveKept(fresh);
+
+    // The aside store goes once the new store holds the sets, which the start after restores.
     ASSERT_TRUE(waitForCatalogue());
+    EXPECT_FALSE(FileUtil::exists(home.caches() + "/cards-previous.sqlite"));
     auto& again = restartCatalogue();
     ASSERT_TRUE(again.waitUntilFilled(10));
     EXPECT_EQ(ids(again.allSets()), (std::vector<std::string>{"0", "5"}));
+}
+
+TEST_F(Catalogue, ANewVersionThatEndedBeforeItsFirstSaveStillKeepsThem) {
+    installSetFiveThenSetTheStoreAside(bundle);
+    // The first start of the new version created its store and ended before writing it.
+    ASSERT_TRUE(CardDatabase::createDatabaseAtPath(home.caches() + "/cards.sqlite"));
+    auto& fresh = restartCatalogue();
+    ASSERT_TRUE(fresh.waitUntilFilled(10));
+    EXPECT_EQ(ids(fresh.allSets()), (std::vector<std::string>{"0", "5"}));
+    expectSetFiveKept(fresh);
+    ASSERT_TRUE(waitForCatalogue());
+    EXPECT_FALSE(FileUtil::exists(home.caches() + "/cards-previous.sqlite"));
 }
 
 TEST_F(Catalogue, DecksOfTheCurrentSetAreKeptUntilDropped) {
