@@ -33,6 +33,7 @@ namespace {
 
 std::mutex gProtocolMutex;
 std::shared_ptr<CardSetsProtocol> gProtocol;
+std::function<void()> gBeforeRestore;
 
 constexpr const char* kOldCardList = "cards.plist";
 constexpr const char* kDatabaseFile = "cards.sqlite";
@@ -535,6 +536,11 @@ bool CardSetsManager::save() {
         Log::line("the catalogue has no store; it is not saved");
         return false;
     }
+    // Until the restore has run the catalogue is empty: saving it would wipe the store.
+    if (!waitUntilFilled(0)) {
+        Log::line("the catalogue is not restored yet; it is not saved");
+        return false;
+    }
     if (!database_->save(cardSets_)) return false;
     std::string previous = FileUtil::join(documentsDirectory_, kPreviousDatabaseFile);
     if (FileUtil::exists(previous))
@@ -546,7 +552,18 @@ void CardSetsManager::saveInBackground() {
     runInBackground([this] { save(); });
 }
 
+void CardSetsManager::setBeforeRestoreForTesting(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(gProtocolMutex);
+    gBeforeRestore = std::move(hook);
+}
+
 bool CardSetsManager::restoreFromDatabase() {
+    std::function<void()> beforeRestore;
+    {
+        std::lock_guard<std::mutex> lock(gProtocolMutex);
+        beforeRestore = gBeforeRestore;
+    }
+    if (beforeRestore) beforeRestore();
     bool restored = false;
     {
         std::lock_guard<std::recursive_mutex> lock(lock_);

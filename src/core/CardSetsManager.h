@@ -56,6 +56,8 @@ public:
     // Tests only: waits for the background work (running the main thread's queue meanwhile), then
     // forgets the instance so that the next manager() starts afresh.
     static void resetForTesting();
+    // Tests: runs on the restore's thread before the restore takes the catalogue's lock.
+    static void setBeforeRestoreForTesting(std::function<void()> hook);
 
     static bool boolForServerResponse(const platform::Value& value);
     // Whether the card's picture, and its word sound unless it has none, are in its set's folder.

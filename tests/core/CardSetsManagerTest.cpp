@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 
 #include "CatalogueTestSupport.h"
 #include "core/CardDatabase.h"
@@ -262,6 +263,24 @@ TEST_F(Catalogue, RestoreOnABackgroundThreadWhileTheMainThreadReads) {
         EXPECT_EQ(restored, 1);
         EXPECT_EQ(catalogue.allSets().size(), 149u);
     }
+}
+
+TEST_F(Catalogue, ASaveBeforeTheRestoreHasRunKeepsTheStore) {
+    CardSetsManager::manager();
+    ASSERT_TRUE(waitForCatalogue());
+    // The application is told to end before the restore has taken the catalogue.
+    std::promise<void> saved;
+    std::shared_future<void> savedDone = saved.get_future().share();
+    CardSetsManager::setBeforeRestoreForTesting([savedDone] { savedDone.wait(); });
+    platform::Log::Capture log;
+    EXPECT_FALSE(restartCatalogue().save());
+    saved.set_value();
+    EXPECT_TRUE(log.contains("not restored yet"));
+    ASSERT_TRUE(waitForCatalogue());
+    CardSetsManager::setBeforeRestoreForTesting(nullptr);
+    auto& again = restartCatalogue();
+    ASSERT_TRUE(again.waitUntilFilled(10));
+    EXPECT_EQ(ids(again.allSets()), (std::vector<std::string>{"0", "1", "5"}));
 }
 
 TEST_F(Catalogue, DefaultDeckComesFromTheBundleListWhenTheCatalogueLacksItsSet) {
