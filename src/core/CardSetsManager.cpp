@@ -224,13 +224,18 @@ void CardSetsManager::carryOverOldRecordings() {
 // version deleted the store, or when a list names a set again): its recordings, and whether its archive
 // was installed. Holds the lock.
 void CardSetsManager::carryOverLocalState(CardSet& set) {
-    for (const auto& card : set.cards()) {
-        std::string recording = card->customAudioFilePath();
-        if (!card->hasCustomAudio() && !recording.empty() && FileUtil::exists(recording)) card->setHasCustomAudio(true);
-    }
+    markRecordedCards(set);
     if (!set.isDownloaded() && isFolderComplete(set)) {
         Log::printf("set %s: its folder holds every card; marked downloaded", set.setId().c_str());
         set.setIsDownloaded(true);
+    }
+}
+
+// A recording on disk whose mark the store lacks (the run that made it ended before its next save).
+void CardSetsManager::markRecordedCards(CardSet& set) {
+    for (const auto& card : set.cards()) {
+        std::string recording = card->customAudioFilePath();
+        if (!card->hasCustomAudio() && !recording.empty() && FileUtil::exists(recording)) card->setHasCustomAudio(true);
     }
 }
 
@@ -572,6 +577,7 @@ bool CardSetsManager::restoreFromDatabase() {
         auto sets = database_ ? database_->restore() : std::nullopt;
         if (sets && !sets->empty()) {
             cardSets_ = std::move(*sets);
+            for (const auto& set : cardSets_) markRecordedCards(*set);
             restored = true;
         } else {
             // A store that gives no set (a first start that ended before its first save, or damage) would

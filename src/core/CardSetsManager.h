@@ -141,6 +141,7 @@ private:
     void adoptDownloadedSetsFromPreviousStore();
     void carryOverOldRecordings();
     void carryOverLocalState(CardSet& set);
+    static void markRecordedCards(CardSet& set);
     bool isFolderComplete(const CardSet& set) const;
     std::shared_ptr<CardSet> findSet(const std::string& setId) const;
     std::shared_ptr<CardsData> fallbackDefaultCards();

@@ -165,6 +165,17 @@ TEST_F(Catalogue, ANewVersionThatEndedBeforeItsFirstSaveStillKeepsThem) {
     EXPECT_FALSE(FileUtil::exists(home.caches() + "/cards-previous.sqlite"));
 }
 
+TEST_F(Catalogue, ARecordingWhoseMarkWasNeverSavedIsFoundAgain) {
+    CardSetsManager::manager();
+    ASSERT_TRUE(waitForCatalogue());
+    // Recorded in a run that ended before its next save: the file is there, the store has no mark.
+    FileUtil::writeFileAtomically(home.caches() + "/custom_0_2.caf", "voice");
+    auto& again = restartCatalogue();
+    ASSERT_TRUE(again.waitUntilFilled(10));
+    EXPECT_TRUE(again.getSetWithId("0")->cardWithId("2")->hasCustomAudio());
+    EXPECT_FALSE(again.getSetWithId("0")->cardWithId("1")->hasCustomAudio());
+}
+
 TEST_F(Catalogue, DecksOfTheCurrentSetAreKeptUntilDropped) {
     auto& catalogue = CardSetsManager::manager();
     EXPECT_FALSE(catalogue.tryGetCurrentCards());
