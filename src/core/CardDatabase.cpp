@@ -72,6 +72,11 @@ std::unique_ptr<CardDatabase> CardDatabase::createDatabaseAtPath(const std::stri
 std::unique_ptr<CardDatabase> CardDatabase::openDatabase(const std::string& path) {
     std::unique_ptr<CardDatabase> db(new CardDatabase(path));
     if (!db->db_.isOpen()) return nullptr;
+    // A file left by a run that ended while creating it has no tables: make them, or no save could ever land.
+    if (!db->db_.tableExists("sets") || !db->db_.tableExists("cards")) {
+        db.reset();
+        return createDatabaseAtPath(path);
+    }
     return db;
 }
 

@@ -16,7 +16,7 @@ class CardDatabase {
 public:
     // Opens the file, creating it, and creates both tables; nullptr (logged) when that fails.
     static std::unique_ptr<CardDatabase> createDatabaseAtPath(const std::string& path);
-    // Opens an existing file; nullptr (logged) when it cannot be opened.
+    // Opens an existing file, making the tables when they are missing; nullptr (logged) when it cannot be opened.
     static std::unique_ptr<CardDatabase> openDatabase(const std::string& path);
 
     // Adds the columns that earlier versions lacked; a column that exists already is left as it is.

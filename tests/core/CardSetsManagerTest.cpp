@@ -176,6 +176,18 @@ TEST_F(Catalogue, ARecordingWhoseMarkWasNeverSavedIsFoundAgain) {
     EXPECT_FALSE(again.getSetWithId("0")->cardWithId("1")->hasCustomAudio());
 }
 
+TEST_F(Catalogue, AStoreFileWithoutTablesGetsThemAndTakesTheNextSave) {
+    // A first start that ended while it created its store.
+    FileUtil::writeFileAtomically(home.caches() + "/cards.sqlite", "");
+    auto& catalogue = CardSetsManager::manager();
+    ASSERT_TRUE(catalogue.waitUntilFilled(10));
+    ASSERT_TRUE(waitForCatalogue());
+    EXPECT_TRUE(catalogue.save());
+    auto& again = restartCatalogue();
+    ASSERT_TRUE(again.waitUntilFilled(10));
+    EXPECT_EQ(ids(again.allSets()), (std::vector<std::string>{"0", "1", "5"}));
+}
+
 TEST_F(Catalogue, DecksOfTheCurrentSetAreKeptUntilDropped) {
     auto& catalogue = CardSetsManager::manager();
     EXPECT_FALSE(catalogue.tryGetCurrentCards());
