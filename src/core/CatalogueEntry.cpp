@@ -6,6 +6,7 @@
 #include "core/CardSet.h"
 #include "core/CatalogueName.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/Unicode.h"
 #include "platform/foundation/Log.h"
 
 using platform::Log;
@@ -37,11 +38,6 @@ const char* explicitURLKey() {
     const auto& device = platform::Device::current();
     if (device.isTablet()) return setExplicitURLPad;
     return device.scale() == 2.0 ? setExplicitURLPhoneRetina : setExplicitURLPhone;
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
 }
 
 }  // namespace
@@ -85,7 +81,7 @@ platform::Array CatalogueEntry::cards(const Value& entry) {
 bool CatalogueEntry::boolForServerResponse(const Value& value) {
     if (value.isString()) {
         const std::string& s = value.asString();
-        std::string l = lower(s);
+        std::string l = platform::Unicode::toLower(s);
         if (l.find("true") != std::string::npos || s == "1" || l.find("yes") != std::string::npos || s == "Y")
             return true;
         return value.boolValue();

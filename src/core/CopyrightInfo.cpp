@@ -5,6 +5,7 @@
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Unicode.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/UrlOpener.h"
 
@@ -63,11 +64,7 @@ void CopyrightInfo::goAuthor() {
 }
 
 bool CopyrightInfo::isOpenableAddress(const std::string& url) {
-    auto lower = [](std::string s) {
-        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    std::string start = lower(url.substr(0, 8));
+    std::string start = platform::Unicode::toLower(url.substr(0, 8));
     return start.rfind("http://", 0) == 0 || start.rfind("https://", 0) == 0;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Unicode.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
@@ -20,12 +21,6 @@ using platform::Value;
 namespace {
 
 Value textOrNull(const std::string& text) { return text.empty() ? Value() : Value(text); }
-
-std::string lowered(const std::string& text) {
-    std::string out = text;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
 
 }  // namespace
 
@@ -58,7 +53,7 @@ std::string SetServerClient::getSignature(const Value& request) const {
     std::vector<std::string> keys;
     for (const auto& [key, value] : request.asDictionary()) keys.push_back(key);
     std::stable_sort(keys.begin(), keys.end(),
-                     [](const std::string& a, const std::string& b) { return lowered(a) < lowered(b); });
+                     [](const std::string& a, const std::string& b) { return platform::Unicode::toLower(a) < platform::Unicode::toLower(b); });
     std::string text;
     text.reserve(128);
     for (const auto& key : keys) {
