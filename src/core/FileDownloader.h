@@ -36,7 +36,6 @@ public:
     long statusCode() const { return statusCode_; }
     // Why it failed; only read after the download has ended.
     const std::optional<Error>& error() const { return connectionError_; }
-    const std::string& filePath() const { return filePath_; }
 
 private:
     std::string url_;

@@ -31,9 +31,3 @@ std::shared_ptr<ManualLayoutView> ManualLayoutClassRegistry::create(const std::s
     auto it = factories().find(className);
     return it == factories().end() ? nullptr : it->second(entry);
 }
-
-std::vector<std::string> ManualLayoutClassRegistry::classNames() {
-    std::vector<std::string> names;
-    for (const auto& [name, f] : factories()) names.push_back(name);
-    return names;
-}

@@ -12,5 +12,4 @@ class ManualLayoutClassRegistry {
 public:
     // A new view of the named class made from the entry; nullptr for a name that is not in the list.
     static std::shared_ptr<ManualLayoutView> create(const std::string& className, const platform::Value& entry);
-    static std::vector<std::string> classNames();
 };

@@ -71,5 +71,3 @@ std::vector<std::string> SQLiteDatabase::columns(const std::string& table) {
     return out;
 }
 
-int64_t SQLiteDatabase::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
-int SQLiteDatabase::changes() const { return db_ ? sqlite3_changes(db_) : 0; }

@@ -39,8 +39,6 @@ public:
 
     int lastErrorCode() const { return lastCode_; }
     const std::string& lastError() const { return lastError_; }
-    int64_t lastInsertRowId() const;
-    int changes() const;
 
     sqlite3* handle() const { return db_; }
 

@@ -29,7 +29,6 @@ bool SQLiteStatement::bind(int index, const SQLiteValue& value) {
     return true;
 }
 
-bool SQLiteStatement::bindNull(int index) { return bind(index, SQLiteValue(SQLiteNull{})); }
 bool SQLiteStatement::bind(int index, int64_t value) { return bind(index, SQLiteValue(value)); }
 bool SQLiteStatement::bind(int index, const std::string& value) { return bind(index, SQLiteValue(value)); }
 bool SQLiteStatement::bind(int index, const SQLiteBlob& value) { return bind(index, SQLiteValue(value)); }

@@ -22,7 +22,6 @@ public:
     SQLiteStatement& operator=(const SQLiteStatement&) = delete;
 
     bool bind(int index, const SQLiteValue& value);
-    bool bindNull(int index);
     bool bind(int index, int64_t value);
     bool bind(int index, const std::string& value);
     bool bind(int index, const SQLiteBlob& value);
