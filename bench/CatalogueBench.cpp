@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Card.h"
-#include "core/CardDatabase.h"
-#include "core/CardSet.h"
+#include "core/cards/Card.h"
+#include "core/catalogue/CardDatabase.h"
+#include "core/catalogue/CardSet.h"
 #include "platform/foundation/Value.h"
 
 namespace {

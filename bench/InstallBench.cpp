@@ -13,9 +13,9 @@
 #include <string>
 
 #include "../tests/support/FixtureServer.h"
-#include "core/CardSet.h"
-#include "core/CardSetsManager.h"
-#include "core/SetInstaller.h"
+#include "core/catalogue/CardSet.h"
+#include "core/catalogue/CardSetsManager.h"
+#include "core/server/SetInstaller.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ZipExtractor.h"

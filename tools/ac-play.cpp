@@ -8,9 +8,9 @@
 #include <mutex>
 #include <thread>
 
-#include "core/RandomGenerators.h"
-#include "core/RandomSoundPlayer.h"
-#include "core/SoundPlayerFactory.h"
+#include "core/base/RandomGenerators.h"
+#include "core/sound/RandomSoundPlayer.h"
+#include "core/sound/SoundPlayerFactory.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/foundation/Clock.h"
 

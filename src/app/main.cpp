@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/vaskelAppDelegate.h"
-#include "core/LayoutEditorLauncher.h"
+#include "core/layout/LayoutEditorLauncher.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"

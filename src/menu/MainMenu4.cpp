@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <mutex>
 
-#include "core/CardSet.h"
-#include "core/CardSetsManager.h"
-#include "core/CardsData.h"
-#include "core/LanguageHandler.h"
-#include "core/SettingsManager.h"
+#include "core/catalogue/CardSet.h"
+#include "core/catalogue/CardSetsManager.h"
+#include "core/cards/CardsData.h"
+#include "core/settings/LanguageHandler.h"
+#include "core/settings/SettingsManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/MainThread.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CardSetDelegate.h"
-#include "core/LanguageHandlerDelegate.h"
+#include "core/catalogue/CardSetDelegate.h"
+#include "core/settings/LanguageHandlerDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/SQLiteDatabase.h"
+#include "core/catalogue/SQLiteDatabase.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"

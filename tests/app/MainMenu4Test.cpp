@@ -4,12 +4,12 @@
 #include <atomic>
 #include <thread>
 
-#include "core/CardSet.h"
-#include "core/CardSetsManager.h"
-#include "core/CardsData.h"
+#include "core/catalogue/CardSet.h"
+#include "core/catalogue/CardSetsManager.h"
+#include "core/cards/CardsData.h"
 #include "core/CatalogueTestSupport.h"
-#include "core/LanguageHandler.h"
-#include "core/SettingsManager.h"
+#include "core/settings/LanguageHandler.h"
+#include "core/settings/SettingsManager.h"
 #include "menu/MainMenu4.h"
 #include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -7,9 +7,9 @@
 
 #include "app/StorageHelper.h"
 #include "app/vaskelAppDelegate.h"
-#include "core/Globals.h"
-#include "core/LanguageHandler.h"
-#include "core/SettingsManager.h"
+#include "core/base/Globals.h"
+#include "core/settings/LanguageHandler.h"
+#include "core/settings/SettingsManager.h"
 #include "menu/MainMenu4.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"

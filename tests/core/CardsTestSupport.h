@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Card.h"
-#include "core/CardSet.h"
+#include "core/cards/Card.h"
+#include "core/catalogue/CardSet.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileUtil.h"

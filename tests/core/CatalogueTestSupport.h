@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CardsTestSupport.h"
-#include "core/CardSetsManager.h"
-#include "core/CardsData.h"
+#include "core/catalogue/CardSetsManager.h"
+#include "core/cards/CardsData.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SwipeRecognizingViewTarget.h"
+#include "core/touch/SwipeRecognizingViewTarget.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CatalogueTestSupport.h"
-#include "core/SetServerProtocol.h"
+#include "core/server/SetServerProtocol.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/net/Reachability.h"
 #include "support/FixtureServer.h"

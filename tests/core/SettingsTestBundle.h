@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/LanguageHandler.h"
-#include "core/SettingsManager.h"
+#include "core/settings/LanguageHandler.h"
+#include "core/settings/SettingsManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"

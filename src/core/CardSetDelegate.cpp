@@ -1,3 +1,0 @@
-#include "core/CardSetDelegate.h"
-
-CardSetDelegate::~CardSetDelegate() = default;

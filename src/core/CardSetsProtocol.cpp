@@ -1,3 +1,0 @@
-#include "core/CardSetsProtocol.h"
-
-CardSetsProtocol::~CardSetsProtocol() = default;

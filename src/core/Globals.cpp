@@ -1,4 +1,0 @@
-#include "core/Globals.h"
-
-bool isIpad = false;
-float displayScale = 1.0f;

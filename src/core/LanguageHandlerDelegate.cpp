@@ -1,3 +1,0 @@
-#include "core/LanguageHandlerDelegate.h"
-
-LanguageHandlerDelegate::~LanguageHandlerDelegate() = default;

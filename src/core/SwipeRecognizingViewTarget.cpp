@@ -1,3 +1,0 @@
-#include "core/SwipeRecognizingViewTarget.h"
-
-SwipeRecognizingViewTarget::~SwipeRecognizingViewTarget() = default;

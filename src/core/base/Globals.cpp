@@ -1,0 +1,4 @@
+#include "core/base/Globals.h"
+
+bool isIpad = false;
+float displayScale = 1.0f;

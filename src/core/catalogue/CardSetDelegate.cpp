@@ -1,0 +1,3 @@
+#include "core/catalogue/CardSetDelegate.h"
+
+CardSetDelegate::~CardSetDelegate() = default;

@@ -1,0 +1,3 @@
+#include "core/catalogue/CardSetsProtocol.h"
+
+CardSetsProtocol::~CardSetsProtocol() = default;

@@ -1,0 +1,3 @@
+#include "core/settings/LanguageHandlerDelegate.h"
+
+LanguageHandlerDelegate::~LanguageHandlerDelegate() = default;

@@ -1,0 +1,3 @@
+#include "core/touch/SwipeRecognizingViewTarget.h"
+
+SwipeRecognizingViewTarget::~SwipeRecognizingViewTarget() = default;
