@@ -7,10 +7,22 @@ function(ac_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# One test program per library: every .cpp below the test folder, run test by test through CTest.
+# One test program per library: every .cpp below the test folder, except below a folder with a
+# CMakeLists.txt of its own (another test program), run test by test through CTest. With LAUNCHER,
+# one CTest entry runs the whole program through that script instead (a service the tests need).
 function(ac_test_program name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAUNCHER" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE nested_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(nested_list ${nested_lists})
+    get_filename_component(nested ${nested_list} DIRECTORY)
+    foreach(source ${sources})
+      string(FIND "${source}" "${nested}/" at)
+      if(at EQUAL 0)
+        list(REMOVE_ITEM sources ${source})
+      endif()
+    endforeach()
+  endforeach()
   if(NOT sources)
     return()
   endif()
@@ -21,8 +33,12 @@ function(ac_test_program name)
     AC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     AC_BINARY_DIR="${CMAKE_BINARY_DIR}"
     AC_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT
-      "ALPHABET_CARDS_BUNDLE=${ALPHABET_CARDS_BUNDLE_SOURCE};QT_QPA_PLATFORM=offscreen;ALSOFT_DRIVERS=null;ALPHABET_CARDS_NETWORK=offline")
+  set(environment
+    "ALPHABET_CARDS_BUNDLE=${ALPHABET_CARDS_BUNDLE_SOURCE};QT_QPA_PLATFORM=offscreen;ALSOFT_DRIVERS=null;ALPHABET_CARDS_NETWORK=offline")
+  if(ARG_LAUNCHER)
+    add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+  endif()
 endfunction()

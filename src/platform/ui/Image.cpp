@@ -1,6 +1,12 @@
 #include "platform/ui/Image.h"
 
+#include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 #include <map>
 #include <mutex>
@@ -21,6 +27,16 @@ bool namesDoubleScale(const std::string& path) {
     size_t tilde = stem.find('~');
     if (tilde != std::string::npos) stem = stem.substr(0, tilde);
     return stem.size() >= 3 && stem.compare(stem.size() - 3, 3, "@2x") == 0;
+}
+
+std::string encoded(const QImage& image, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    if (!writer.write(image)) return {};
+    return bytes.toStdString();
 }
 
 std::mutex gNamedMutex;
@@ -136,5 +152,17 @@ std::shared_ptr<Image> Image::darkened() const {
     }
     return bitmap.makeImage();
 }
+
+std::string Image::jpegData(double quality) const {
+    QImage flat(impl_->image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, impl_->image);
+    }
+    return encoded(flat, "jpeg", int(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
+}
+
+std::string Image::pngData() const { return encoded(impl_->image, "png", -1); }
 
 }  // namespace platform::ui

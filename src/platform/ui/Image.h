@@ -30,6 +30,11 @@ public:
     // channel (255 becomes 139, 100 becomes 55).
     std::shared_ptr<Image> darkened() const;
 
+    // Encoded bytes at the picture's pixel size; empty if encoding failed. JPEG has no transparency:
+    // transparent parts come out white, as on paper. quality runs from 0 (smallest) to 1 (best).
+    std::string jpegData(double quality) const;
+    std::string pngData() const;
+
     struct Impl;
     explicit Image(std::unique_ptr<Impl> impl);
     ~Image();

@@ -145,3 +145,46 @@ TEST(Font, PTSansNamesResolveToTheInstalledFamily) {
     EXPECT_NEAR(two.height, 2 * f.lineHeight(), 1);
     EXPECT_NEAR(f.sizeOfText("Alphabet cards for children", one.width, 1).height, f.lineHeight(), 1);
 }
+
+// A picture whose left half is opaque red with blue stripes and whose right half is transparent.
+static std::shared_ptr<Image> halfTransparentPicture() {
+    Bitmap bitmap(64, 32, 1);
+    {
+        Canvas canvas(bitmap);
+        canvas.fill(Rect(0, 0, 32, 32), Color::rgb255(200, 30, 30));
+        for (int y = 0; y < 32; y += 16) canvas.fill(Rect(0, y, 32, 8), Color::rgb255(30, 30, 200));
+    }
+    return bitmap.makeImage();
+}
+
+TEST(Image, PngDataKeepsEveryPixel) {
+    auto picture = halfTransparentPicture();
+    auto decoded = Image::fromData(picture->pngData());
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->pixelWidth(), 64);
+    ASSERT_EQ(decoded->pixelHeight(), 32);
+    Bitmap original(64, 32), again(64, 32);
+    Canvas(original).drawImage(*picture, Rect(0, 0, 64, 32));
+    Canvas(again).drawImage(*decoded, Rect(0, 0, 64, 32));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(again.pixel(x, y), original.pixel(x, y)) << x << "," << y;
+}
+
+TEST(Image, JpegDataIsOpaqueWhiteWhereThePictureIsTransparent) {
+    auto picture = halfTransparentPicture();
+    std::string best = picture->jpegData(1.0);
+    auto decoded = Image::fromData(best);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(best.substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_EQ(decoded->pixelWidth(), 64);
+    EXPECT_EQ(decoded->pixelHeight(), 32);
+    Bitmap b(64, 32);
+    Canvas(b).drawImage(*decoded, Rect(0, 0, 64, 32));
+    EXPECT_NEAR(b.pixel(10, 12).red, 200, 12);  // a red stripe
+    EXPECT_NEAR(b.pixel(10, 4).blue, 200, 12);  // a blue one
+    EXPECT_EQ(b.pixel(50, 16).alpha, 255);
+    EXPECT_GE(b.pixel(50, 16).red, 250);
+    EXPECT_GE(b.pixel(50, 16).blue, 250);
+    // The quality reaches the encoder.
+    EXPECT_LT(picture->jpegData(0.1).size(), best.size());
+}
