@@ -13,6 +13,7 @@
 #include "core/server/SetServerProtocol.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/net/Reachability.h"
+#include "support/EnvScope.h"
 #include "support/FixtureServer.h"
 
 namespace setserver_test {
@@ -22,25 +23,7 @@ using platform::Value;
 inline constexpr const char* kSalt = "test-salt-15chr";
 inline constexpr const char* kEndpointPath = "/sets";
 
-// An environment variable for the lifetime of the object (nullopt: unset).
-class EnvScope {
-public:
-    EnvScope(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
-        if (const char* old = std::getenv(name_.c_str())) previous_ = old;
-        if (value) ::setenv(name_.c_str(), value->c_str(), 1);
-        else ::unsetenv(name_.c_str());
-    }
-    ~EnvScope() {
-        if (previous_) ::setenv(name_.c_str(), previous_->c_str(), 1);
-        else ::unsetenv(name_.c_str());
-    }
-    EnvScope(const EnvScope&) = delete;
-    EnvScope& operator=(const EnvScope&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> previous_;
-};
+using testsupport::EnvScope;
 
 class SetServerFixture {
 public:

@@ -6,12 +6,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <map>
 #include <string>
 
 #include "platform/foundation/Log.h"
 #include "platform/services/KeychainCredentialStore.h"
 #include "platform/testing/TestSupport.h"
+#include "support/EnvScope.h"
 #include "support/SecretScan.h"
 
 using namespace platform;
@@ -23,29 +23,17 @@ namespace {
 // with no display to start one for).
 class NoKeyringEnvironment {
 public:
-    explicit NoKeyringEnvironment(const std::string& busAddress) {
-        for (const char* name : kNames) {
-            if (const char* value = std::getenv(name)) saved_[name] = value;
-        }
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            ::setenv(name, (home.path() + "/" + name).c_str(), 1);
-        ::unsetenv("DISPLAY");
-        if (busAddress.empty()) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        else ::setenv("DBUS_SESSION_BUS_ADDRESS", busAddress.c_str(), 1);
-    }
-    ~NoKeyringEnvironment() {
-        for (const char* name : kNames) {
-            auto found = saved_.find(name);
-            if (found == saved_.end()) ::unsetenv(name);
-            else ::setenv(name, found->second.c_str(), 1);
-        }
-    }
+    explicit NoKeyringEnvironment(const std::string& busAddress)
+        : bus_("DBUS_SESSION_BUS_ADDRESS", busAddress.empty() ? std::nullopt : std::optional(busAddress)) {}
     test::TempHome home;
 
 private:
-    static constexpr const char* kNames[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                                             "DISPLAY", "DBUS_SESSION_BUS_ADDRESS"};
-    std::map<std::string, std::string> saved_;
+    testsupport::EnvScope home_{"HOME", home.path() + "/home"};
+    testsupport::EnvScope data_{"XDG_DATA_HOME", home.path() + "/data"};
+    testsupport::EnvScope config_{"XDG_CONFIG_HOME", home.path() + "/config"};
+    testsupport::EnvScope cache_{"XDG_CACHE_HOME", home.path() + "/cache"};
+    testsupport::EnvScope display_{"DISPLAY", std::nullopt};
+    testsupport::EnvScope bus_;
 };
 
 // Sets, reads, replaces and removes values; answers the store's log lines.

@@ -15,6 +15,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "support/EnvScope.h"
 
 using namespace platform;
 using namespace platform::services;
@@ -31,23 +32,6 @@ public:
     Outcome outcome{true, 0, {}};
 };
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (previous_) ::setenv(name_, previous_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
-
 // A PATH whose only xdg-email is a stand-in that nothing runs.
 struct FakeXdgEmail {
     FakeXdgEmail() : path("PATH", folder.path()) {
@@ -56,7 +40,7 @@ struct FakeXdgEmail {
     }
     std::string program() const { return folder.file("xdg-email"); }
     test::TempDir folder;
-    ScopedEnv path;
+    testsupport::EnvScope path;
 };
 
 Mail withSubject(const std::string& subject) {
@@ -169,7 +153,7 @@ TEST(XdgMailComposer, FailsWithATextWhenTheMailCannotBeHandedOver) {
     XdgMailComposer composer(launcher);
     {
         test::TempDir empty;
-        ScopedEnv path("PATH", empty.path());
+        testsupport::EnvScope path("PATH", empty.path());
         EXPECT_FALSE(composer.canSendMail());
         auto result = composeAndWait(composer, withSubject("subject"));
         EXPECT_EQ(result.outcome, MailOutcome::Failed);
@@ -228,7 +212,7 @@ TEST(XdgMailComposer, TheRealXdgEmailGivesTheMailProgramTheWholeMail) {
     std::string mailer = folder.file("mailer");
     FileUtil::writeFileAtomically(mailer, "#!/bin/sh\nprintf '%s' \"$1\" > '" + received + "'\n");
     ::chmod(mailer.c_str(), 0755);
-    ScopedEnv mailerEnv("MAILER", mailer);
+    testsupport::EnvScope mailerEnv("MAILER", mailer);
 
     XdgMailComposer composer;
     std::string picture = jpegPicture(12, 10);
