@@ -23,15 +23,16 @@ namespace platform::services {
 
 namespace {
 
-ProcessLauncher::Outcome outcomeOf(int status) {
-    ProcessLauncher::Outcome outcome;
+// Whether the child has ended; its outcome then. A child reaped elsewhere counts as ended.
+bool reap(pid_t pid, ProcessLauncher::Outcome& outcome) {
+    int status = 0;
+    pid_t reaped = ::waitpid(pid, &status, WNOHANG);
+    if (reaped == 0) return false;
     outcome.started = true;
-    if (WIFEXITED(status)) {
-        outcome.exitStatus = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        outcome.error = std::string("ended by signal ") + std::to_string(WTERMSIG(status));
-    }
-    return outcome;
+    if (reaped < 0) outcome.error = "how it ended is unknown";
+    else if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) outcome.error = "ended by signal " + std::to_string(WTERMSIG(status));
+    return true;
 }
 
 // On the main thread: reaps the child once it has ended. A pidfd turns readable then; where the
@@ -41,23 +42,23 @@ void watch(pid_t pid, ProcessLauncher::Completion done) {
     if (pidfd >= 0) {
         auto* notifier = new QSocketNotifier(pidfd, QSocketNotifier::Read);
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, pid, pidfd, done] {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) != pid) return;
+            ProcessLauncher::Outcome outcome;
+            if (!reap(pid, outcome)) return;
             notifier->setEnabled(false);
             notifier->deleteLater();
             ::close(pidfd);
-            done(outcomeOf(status));
+            done(outcome);
         });
         return;
     }
     auto* timer = new QTimer;
     timer->setInterval(100);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, pid, done] {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) != pid) return;
+        ProcessLauncher::Outcome outcome;
+        if (!reap(pid, outcome)) return;
         timer->stop();
         timer->deleteLater();
-        done(outcomeOf(status));
+        done(outcome);
     });
     timer->start();
 }
