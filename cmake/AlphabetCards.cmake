@@ -10,8 +10,9 @@ endfunction()
 # One test program per library: every .cpp below the test folder, except below a folder with a
 # CMakeLists.txt of its own (another test program), run test by test through CTest. With LAUNCHER,
 # one CTest entry runs the whole program through that script instead (a service the tests need).
+# ENVIRONMENT entries (NAME=value) come after the defaults and replace them.
 function(ac_test_program name)
-  cmake_parse_arguments(ARG "" "LAUNCHER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAUNCHER" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE nested_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   foreach(nested_list ${nested_lists})
@@ -34,7 +35,7 @@ function(ac_test_program name)
     AC_BINARY_DIR="${CMAKE_BINARY_DIR}"
     AC_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set(environment
-    "ALPHABET_CARDS_BUNDLE=${ALPHABET_CARDS_BUNDLE_SOURCE};QT_QPA_PLATFORM=offscreen;ALSOFT_DRIVERS=null;ALPHABET_CARDS_NETWORK=offline")
+    "ALPHABET_CARDS_BUNDLE=${ALPHABET_CARDS_BUNDLE_SOURCE};QT_QPA_PLATFORM=offscreen;ALSOFT_DRIVERS=null;ALPHABET_CARDS_NETWORK=offline;${ARG_ENVIRONMENT}")
   if(ARG_LAUNCHER)
     add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("ALPHABET_CARDS_BUNDLE")) ::setenv("ALPHABET_CARDS_BUNDLE", AC_SOURCE_DIR "/resources", 1);
     if (!std::getenv("ALPHABET_CARDS_NETWORK")) ::setenv("ALPHABET_CARDS_NETWORK", "offline", 1);
     if (!std::getenv("ALSOFT_DRIVERS")) ::setenv("ALSOFT_DRIVERS", "null", 1);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // as Application does, for the web engine
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // as the application does: Qt took the user's locale
     platform::MainThread::initialize();

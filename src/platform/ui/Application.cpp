@@ -108,6 +108,8 @@ Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(
     gShared = this;
     Device::configureFromArguments(argc, argv);
     if (!QCoreApplication::instance()) {
+        // The web engine and the GL views share their contexts; Qt takes this only before it starts.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         impl_->app = std::make_unique<QApplication>(argc, argv);
         impl_->app->setQuitOnLastWindowClosed(true);
     }

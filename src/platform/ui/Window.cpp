@@ -20,6 +20,7 @@
 #include "platform/ui/internal/AlertPanel.h"
 #include "platform/ui/internal/ApplicationInternal.h"
 #include "platform/ui/internal/Compositor.h"
+#include "platform/ui/internal/NativeViews.h"
 #include "platform/ui/internal/QtInterop.h"
 #include "platform/ui/internal/ViewControllerInternal.h"
 #include "platform/ui/internal/ViewInternal.h"
@@ -46,6 +47,14 @@ public:
     }
 
 protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::UpdateRequest) return QWidget::event(e);
+        // Widgets of native views follow their views before the frame is drawn.
+        placeNativeViews();
+        const bool handled = QWidget::event(e);
+        if (nativePlacementsChanged()) update();
+        return handled;
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), Qt::black);
@@ -195,11 +204,13 @@ const std::shared_ptr<View>& Window::rootView() const { return impl_->root; }
 
 void Window::render(Bitmap& bitmap) {
     if (bitmap.isEmpty()) return;
+    placeNativeViews();
     QPainter p(&bitmap.impl().image);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.fillRect(QRectF(0, 0, bitmap.width(), bitmap.height()), Qt::black);
     p.scale(bitmap.scale(), bitmap.scale());
     compositor::paint(p, *impl_->root, impl_->scale);
+    drawNativeViews(p, *this);
 }
 
 // --- Impl ---

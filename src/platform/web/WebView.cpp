@@ -1,0 +1,358 @@
+#include "platform/web/WebView.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/internal/NativeViews.h"
+#include "platform/ui/internal/QtInterop.h"
+#include "platform/web/internal/WebEngine.h"
+
+namespace platform::ui {
+
+namespace {
+
+constexpr int kErrorAborted = -3;
+constexpr int kErrorInvalidAddress = -300;
+constexpr int kErrorUnknownScheme = -302;
+
+// Addresses the engine loads itself; any other scheme is only offered to the delegate.
+bool loadable(const QUrl& url) {
+    const QString s = url.scheme();
+    return s == u"http" || s == u"https" || s == u"file" || s == u"about" || s == u"data" || s == u"blob";
+}
+
+std::string text(const QUrl& url) { return url.toEncoded().toStdString(); }
+
+// Our own texts: the engine's may carry the address, and a refused redirect's address may carry a session.
+std::string errorText(QWebEngineLoadingInfo::ErrorDomain domain, int code) {
+    if (domain == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+        return "The server answered with HTTP status " + std::to_string(code) + ".";
+    if (domain == QWebEngineLoadingInfo::CertificateErrorDomain || (code <= -200 && code > -300))
+        return "The server's certificate is not trusted.";
+    switch (code) {
+        case kErrorAborted: return "The load was stopped.";
+        case -6: return "The file does not exist.";
+        case -7: case -118: return "The server did not answer in time.";
+        case -100: case -101: return "The connection was closed.";
+        case -102: return "Could not connect to the server.";
+        case -105: case -137: return "No server with that name was found.";
+        case -106: return "There is no network connection.";
+        case kErrorInvalidAddress: return "The address is not valid.";
+        case kErrorUnknownScheme: return "Addresses of this kind cannot be opened.";
+        default: return "The page could not be loaded (error " + std::to_string(code) + ").";
+    }
+}
+
+}  // namespace
+
+class WebPage;
+
+struct WebView::Impl : NativeView {
+    explicit Impl(WebView& owner) : owner(owner) {}
+    ~Impl() override;
+
+    WebView& owner;
+    std::weak_ptr<WebViewDelegate> delegate;
+    std::unique_ptr<QObject> context;  // our connections end with it
+    QPointer<QWidget> clipper;         // clips the page to the view's visible part
+    QPointer<QWebEngineView> engineView;
+    QPointer<WebPage> page;
+    bool loading = false;
+    bool fitsPage = false;
+    bool javaScript = true;
+    std::vector<std::string> approved;  // addresses allowed since the page's address last changed
+    std::string newWindowAddress;       // a link that asked for a new window, loaded here
+    WebViewNavigationType lastType = WebViewNavigationType::Other;
+    double windowFit = 1;  // window widget pixels per point
+    double pageFit = 1;    // how far a wide page is zoomed out
+    bool shownNative = false;
+
+    View& nativeHostView() override { return owner; }
+    void placeNativeView(const NativePlacement& placement) override;
+    QImage nativePicture() override;
+
+    // The delegate, kept alive (with the view) for the length of a call.
+    template <typename Call>
+    void tell(Call call) {
+        auto keep = owner.weak_from_this().lock();
+        if (auto d = delegate.lock()) call(*d);
+    }
+    bool decide(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
+    void loadingChanged(const QWebEngineLoadingInfo& info);
+    void fail(int code, const std::string& text);
+    void failLater(int code);
+    void urlChanged(const QUrl& url);
+    void contentsSizeChanged(const QSizeF& size);
+    void applyZoom();
+    void applyBackground();
+};
+
+// The page asks its view before every navigation.
+class WebPage : public QWebEnginePage {
+public:
+    WebPage(QWebEngineProfile* profile, QObject* parent, WebView::Impl* view) : QWebEnginePage(profile, parent), view_(view) {}
+    void detach() { view_ = nullptr; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        return view_ ? view_->decide(url, type, isMainFrame) : false;
+    }
+
+private:
+    WebView::Impl* view_;
+};
+
+WebView::Impl::~Impl() {
+    context.reset();
+    if (page) page->detach();
+    // Later: the engine may be inside a call of this page (a decision whose delegate let go of the view).
+    if (clipper) {
+        clipper->hide();
+        clipper->deleteLater();
+    }
+}
+
+bool WebView::Impl::decide(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame) {
+    if (!mainFrame) return loadable(url);
+    const std::string address = text(url);
+    WebViewNavigationType t = WebViewNavigationType::Other;
+    switch (type) {
+        case QWebEnginePage::NavigationTypeLinkClicked: t = WebViewNavigationType::LinkClicked; break;
+        case QWebEnginePage::NavigationTypeFormSubmitted: t = WebViewNavigationType::FormSubmitted; break;
+        case QWebEnginePage::NavigationTypeBackForward: t = WebViewNavigationType::BackForward; break;
+        case QWebEnginePage::NavigationTypeReload:
+            t = lastType == WebViewNavigationType::FormSubmitted || lastType == WebViewNavigationType::FormResubmitted
+                    ? WebViewNavigationType::FormResubmitted
+                    : WebViewNavigationType::Reload;
+            break;
+        case QWebEnginePage::NavigationTypeTyped:
+            if (!newWindowAddress.empty() && address == newWindowAddress) t = WebViewNavigationType::LinkClicked;
+            break;
+        default: break;  // redirects and the rest
+    }
+    newWindowAddress.clear();
+    bool allowed = true;
+    tell([&](WebViewDelegate& d) { allowed = d.webViewShouldStartLoad(owner, address, t); });
+    if (!loadable(url)) {
+        if (allowed) failLater(kErrorUnknownScheme);
+        return false;
+    }
+    if (allowed) {
+        approved.push_back(address);
+        if (type != QWebEnginePage::NavigationTypeRedirect) lastType = t;
+    }
+    return allowed;
+}
+
+void WebView::Impl::loadingChanged(const QWebEngineLoadingInfo& info) {
+    if (getenv("WEBDEBUG")) fprintf(stderr, "RAW %s %d %d\n", qPrintable(info.url().toString()), int(info.status()), info.errorCode());
+    const auto status = info.status();
+    if (status == QWebEngineLoadingInfo::LoadStartedStatus) {
+        if (loading || !loadable(info.url())) return;  // another address is refused before it opens
+        loading = true;
+        pageFit = 1;
+        applyZoom();
+        tell([&](WebViewDelegate& d) { d.webViewDidStartLoad(owner); });
+        return;
+    }
+    if (!loading) return;
+    loading = false;
+    // The engine names the last navigation: a link to another kind of address, refused while the
+    // page loaded, ends the report of a page that did load.
+    if (status == QWebEngineLoadingInfo::LoadSucceededStatus || !loadable(info.url())) {
+        tell([&](WebViewDelegate& d) { d.webViewDidFinishLoad(owner); });
+        return;
+    }
+    fail(info.errorCode() ? info.errorCode() : kErrorAborted, errorText(info.errorDomain(), info.errorCode()));
+}
+
+void WebView::Impl::fail(int code, const std::string& text) {
+    Log::printf("web view: load failed: %s (error %d)", text.c_str(), code);
+    WebError error{code, text};
+    tell([&](WebViewDelegate& d) { d.webViewDidFailLoad(owner, error); });
+}
+
+void WebView::Impl::failLater(int code) {
+    QTimer::singleShot(0, context.get(), [this, code] {
+        fail(code, errorText(QWebEngineLoadingInfo::InternalErrorDomain, code));
+    });
+}
+
+void WebView::Impl::urlChanged(const QUrl& url) {
+    const std::string address = text(url);
+    auto it = std::find(approved.begin(), approved.end(), address);
+    if (it != approved.end()) {
+        approved.clear();
+        return;
+    }
+    // Moved inside the page without a load (a fragment, the page's own history): told, not asked.
+    if (!url.isEmpty()) tell([&](WebViewDelegate& d) { (void)d.webViewShouldStartLoad(owner, address, WebViewNavigationType::Other); });
+}
+
+void WebView::Impl::contentsSizeChanged(const QSizeF& size) {
+    if (!fitsPage || !page) return;
+    const double pageWidth = size.width() / page->zoomFactor();
+    const double width = owner.bounds().size.width;
+    if (width <= 0 || pageWidth <= width + 0.5) return;
+    pageFit = std::min(pageFit, width / pageWidth);
+    applyZoom();
+}
+
+void WebView::Impl::applyZoom() {
+    if (!page) return;
+    const double zoom = std::clamp(windowFit * pageFit, 0.25, 5.0);
+    if (std::abs(page->zoomFactor() - zoom) > 1e-6) page->setZoomFactor(zoom);
+}
+
+void WebView::Impl::applyBackground() {
+    if (!page) return;
+    Color c = owner.backgroundColor();
+    if (owner.isOpaque() && c.alpha < 1) c = Color::white();
+    const QColor color = qt::color(c);
+    if (page->backgroundColor() != color) page->setBackgroundColor(color);
+}
+
+void WebView::Impl::placeNativeView(const NativePlacement& p) {
+    if (!clipper || !engineView) return;
+    if (p.window) {
+        windowFit = p.fit;
+        applyZoom();
+        applyBackground();
+    }
+    if (!p.native()) {
+        // The last picture of the page stays in the tree while something lies over it.
+        if (shownNative && p.window) owner.setContents(qt::imageFromQImage(nativePicture(), p.fit));
+        clipper->hide();
+        shownNative = false;
+        return;
+    }
+    auto pixels = [&](const Rect& r) {
+        const int left = int(std::lround(p.offset.x() + r.x() * p.fit));
+        const int top = int(std::lround(p.offset.y() + r.y() * p.fit));
+        const int right = int(std::lround(p.offset.x() + (r.x() + r.width()) * p.fit));
+        const int bottom = int(std::lround(p.offset.y() + (r.y() + r.height()) * p.fit));
+        return QRect(left, top, right - left, bottom - top);
+    };
+    if (clipper->parentWidget() != p.windowWidget) clipper->setParent(p.windowWidget);
+    const QRect visible = pixels(p.visible);
+    clipper->setGeometry(visible);
+    engineView->setGeometry(pixels(p.frame).translated(-visible.topLeft()));
+    clipper->show();
+    clipper->raise();
+    shownNative = true;
+    owner.setContents(nullptr);  // nothing of ours under the page: a clear one shows the views beneath
+}
+
+QImage WebView::Impl::nativePicture() {
+    if (!engineView || engineView->size().isEmpty()) return {};
+    QImage image(engineView->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    engineView->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// --- WebView ---
+
+WebView::WebView(const Rect& frame) : View(frame), impl_(std::make_unique<Impl>(*this)) {
+    setBackgroundColor(Color::white());
+    QWebEngineProfile* profile = WebEngine::profile();
+    if (!profile) return;  // the Qt application has ended
+    Impl& im = *impl_;
+    im.context = std::make_unique<QObject>();
+    im.clipper = new QWidget;
+    im.clipper->hide();
+    im.engineView = new QWebEngineView(im.clipper);
+    im.engineView->setContextMenuPolicy(Qt::NoContextMenu);
+    im.page = new WebPage(profile, im.engineView, &im);
+    im.engineView->setPage(im.page);
+    WebEngine::track(im.clipper);
+    im.applyBackground();
+
+    QObject* ctx = im.context.get();
+    WebPage* page = im.page;
+    QObject::connect(page, &QWebEnginePage::loadingChanged, ctx, [&im](const QWebEngineLoadingInfo& info) { im.loadingChanged(info); });
+    QObject::connect(page, &QWebEnginePage::urlChanged, ctx, [&im](const QUrl& url) { im.urlChanged(url); });
+    QObject::connect(page, &QWebEnginePage::contentsSizeChanged, ctx, [&im](const QSizeF& size) { im.contentsSizeChanged(size); });
+    QObject::connect(page, &QWebEnginePage::newWindowRequested, ctx, [&im](QWebEngineNewWindowRequest& request) {
+        // A new window opens in the same view.
+        // (After the request has been answered: a load from inside it is dropped.)
+        const QUrl url = request.requestedUrl();
+        QTimer::singleShot(0, im.context.get(), [&im, url] {
+            im.newWindowAddress = text(url);
+            if (im.page) im.page->load(url);
+        });
+    });
+    QObject::connect(page, &QWebEnginePage::certificateError, ctx,
+                     [](const QWebEngineCertificateError& error) { QWebEngineCertificateError(error).rejectCertificate(); });
+    // The phone's web view offered pages no camera, microphone, location or notifications.
+    QObject::connect(page, &QWebEnginePage::featurePermissionRequested, ctx,
+                     [page](const QUrl& origin, QWebEnginePage::Feature feature) {
+                         page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+                     });
+    addNativeView(impl_.get());
+}
+
+WebView::~WebView() { removeNativeView(impl_.get()); }
+
+void WebView::setDelegate(std::weak_ptr<WebViewDelegate> delegate) { impl_->delegate = std::move(delegate); }
+std::shared_ptr<WebViewDelegate> WebView::delegate() const { return impl_->delegate.lock(); }
+
+void WebView::loadRequest(const std::string& address) {
+    const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(address));
+    if (!impl_->page) return;
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        impl_->failLater(kErrorInvalidAddress);
+        return;
+    }
+    impl_->applyBackground();
+    impl_->page->load(url);
+}
+
+void WebView::reload() {
+    if (impl_->page) impl_->page->triggerAction(QWebEnginePage::Reload);
+}
+
+void WebView::stopLoading() {
+    if (impl_->page) impl_->page->triggerAction(QWebEnginePage::Stop);
+}
+
+bool WebView::isLoading() const { return impl_->loading; }
+
+std::string WebView::url() const { return impl_->page ? text(impl_->page->url()) : std::string(); }
+
+bool WebView::scalesPageToFit() const { return impl_->fitsPage; }
+
+void WebView::setScalesPageToFit(bool fits) {
+    impl_->fitsPage = fits;
+    if (!fits) {
+        impl_->pageFit = 1;
+        impl_->applyZoom();
+    } else if (impl_->page) {
+        impl_->contentsSizeChanged(impl_->page->contentsSize());
+    }
+}
+
+bool WebView::isJavaScriptEnabled() const { return impl_->javaScript; }
+
+void WebView::setJavaScriptEnabled(bool enabled) {
+    impl_->javaScript = enabled;
+    if (impl_->page) impl_->page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+}
+
+void WebView::deleteAllCookies() { WebEngine::deleteAllCookies(); }
+
+}  // namespace platform::ui

@@ -1,0 +1,20 @@
+#pragma once
+// Inside the web layer only: the one engine profile that every web view uses (cookies and cache
+// under Caches), made, and with it the engine started, on first use.
+
+class QWebEngineProfile;
+class QWidget;
+
+namespace platform::ui {
+
+class WebEngine {
+public:
+    // Starts the engine on the first call.
+    static QWebEngineProfile* profile();
+    static bool isStarted();
+    // The widget (holding a page) ends before the profile, and both before the engine at exit.
+    static void track(QWidget* widget);
+    static void deleteAllCookies();
+};
+
+}  // namespace platform::ui
