@@ -159,7 +159,6 @@ bool WebView::Impl::decide(const QUrl& url, QWebEnginePage::NavigationType type,
 }
 
 void WebView::Impl::loadingChanged(const QWebEngineLoadingInfo& info) {
-    if (getenv("WEBDEBUG")) fprintf(stderr, "RAW %s %d %d\n", qPrintable(info.url().toString()), int(info.status()), info.errorCode());
     const auto status = info.status();
     if (status == QWebEngineLoadingInfo::LoadStartedStatus) {
         if (loading || !loadable(info.url())) return;  // another address is refused before it opens

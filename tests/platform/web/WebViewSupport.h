@@ -68,6 +68,12 @@ public:
     }
 };
 
+// Whether the pixel is within `tolerance` of the colour, per channel (0-255).
+inline bool near(const Bitmap::Pixel& p, int r, int g, int b, int tolerance = 12) {
+    return std::abs(int(p.red) - r) <= tolerance && std::abs(int(p.green) - g) <= tolerance &&
+           std::abs(int(p.blue) - b) <= tolerance;
+}
+
 // A root screen whose view holds one web view, shown on a tablet window.
 struct WebScreen {
     explicit WebScreen(const Rect& frame = Rect(100, 100, 400, 300), Device::Idiom idiom = Device::Idiom::Pad,
@@ -109,17 +115,15 @@ struct WebScreen {
     }
     // The page as the window shows it, through render().
     Bitmap::Pixel pixel(const Point& p) { return driver.pixel(p); }
+    // Waits for the engine to draw the colour at a window point (its first frame follows the load's end).
+    bool waitForPixel(const Point& p, int r, int g, int b) {
+        return platform::test::pumpUntil([&] { return near(pixel(p), r, g, b); }, 10);
+    }
 
     TestDriver driver;
     std::shared_ptr<ViewController> controller;
     std::shared_ptr<WebView> web;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
 };
-
-// Whether the pixel is within `tolerance` of the colour, per channel (0-255).
-inline bool near(const Bitmap::Pixel& p, int r, int g, int b, int tolerance = 12) {
-    return std::abs(int(p.red) - r) <= tolerance && std::abs(int(p.green) - g) <= tolerance &&
-           std::abs(int(p.blue) - b) <= tolerance;
-}
 
 }  // namespace webtest

@@ -1,0 +1,145 @@
+// The page's widget over the window: it follows its view through slides and window scaling, is
+// clipped and hidden with it, and gives way to a still picture while a view lies over it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWebEnginePage>
+
+#include "platform/foundation/FileUtil.h"
+#include "WebViewSupport.h"
+
+using namespace webtest;
+using platform::FileUtil;
+
+namespace {
+
+// A page of one colour, written into `dir`.
+std::string colourPage(const platform::test::TempDir& dir, const char* colour) {
+    const std::string path = dir.file("colour.html");
+    FileUtil::writeFileAtomically(path, std::string("<html><body style='margin:0; background:") + colour + "'></body></html>");
+    return "file://" + path;
+}
+
+QRect expectedPixels(const Rect& points, double scale) {
+    return QRect(int(points.x() * scale), int(points.y() * scale), int(points.width() * scale), int(points.height() * scale));
+}
+
+}  // namespace
+
+TEST(WebViewWindow, AnAlertOverThePageIsSeenInTheRealWidget) {
+    platform::test::TempHome home;
+    platform::test::TempDir dir;
+    WebScreen screen(Rect(0, 0, 1024, 768));
+    ASSERT_TRUE(screen.load(colourPage(dir, "rgb(0, 0, 255)")));
+    ASSERT_TRUE(screen.waitForPixel({512, 384}, 0, 0, 255));
+    screen.settle();
+    ASSERT_TRUE(screen.nativeShown());
+
+    Alert::show("Title", "Message", "OK");
+    screen.settle();
+    EXPECT_FALSE(screen.nativeShown());
+    const QImage grab = screen.windowWidget().grab().toImage();
+    const Bitmap::Pixel rendered = screen.pixel({512, 384});
+    const QColor centre = grab.pixelColor(512, 384);
+    EXPECT_FALSE(near(rendered, 0, 0, 255));
+    EXPECT_TRUE(near(rendered, centre.red(), centre.green(), centre.blue())) << "the grab shows what render() draws";
+    // Beside the alert the still picture of the page shows, dimmed, not a hole.
+    const QColor beside = grab.pixelColor(20, 20);
+    EXPECT_GT(beside.blue(), 60);
+    EXPECT_LT(beside.red(), 40);
+
+    ASSERT_TRUE(screen.driver.answerAlert(0));
+    screen.settle();
+    EXPECT_TRUE(screen.nativeShown());
+    EXPECT_TRUE(near(screen.pixel({512, 384}), 0, 0, 255));
+}
+
+TEST(WebViewWindow, ThePageFollowsAModalSlideAndTheWindowsScale) {
+    platform::test::TempHome home;
+    platform::test::TempDir dir;
+    TestDriver driver(Device::Idiom::Phone, 2);
+    auto root = std::make_shared<ViewController>();
+    driver.show(root);
+    auto modal = std::make_shared<ViewController>();
+    modal->view()->setBackgroundColor(Color::white());
+    const Rect frame(20, 30, 200, 100);
+    auto web = std::make_shared<WebView>(frame);
+    modal->view()->addSubview(web);
+    web->loadRequest(colourPage(dir, "rgb(0, 0, 255)"));
+    QWidget& widget = *driver.window().impl().widget;
+    auto geometry = [&] {
+        auto* v = widget.findChild<QWebEngineView*>();
+        return v && v->isVisibleTo(&widget) ? QRect(v->mapTo(&widget, QPoint(0, 0)), v->size()) : QRect();
+    };
+    auto settle = [] {
+        platform::test::pumpMainLoop();
+        platform::test::pumpMainLoop();
+    };
+    ASSERT_EQ(widget.size(), QSize(960, 640));
+
+    root->presentModalViewController(modal, true);
+    driver.advance(0.15);
+    settle();
+    ASSERT_GT(web->superview()->presentationFrame().y(), 0) << "the screen is still sliding";
+    Rect onScreen = frame;
+    onScreen.origin.y += web->superview()->presentationFrame().y();
+    EXPECT_EQ(geometry(), expectedPixels(onScreen, 2));
+
+    driver.advance(0.3);
+    settle();
+    EXPECT_EQ(geometry(), expectedPixels(frame, 2));
+    auto* page = widget.findChild<QWebEngineView*>()->page();
+    EXPECT_DOUBLE_EQ(page->zoomFactor(), 2.0) << "a point is a page pixel";
+
+    driver.resizeWidget(480, 320);  // the window scaled down to fit
+    settle();
+    EXPECT_EQ(geometry(), expectedPixels(frame, 1));
+    EXPECT_DOUBLE_EQ(page->zoomFactor(), 1.0);
+}
+
+TEST(WebViewWindow, ThePageIsClippedAndHiddenWithItsView) {
+    platform::test::TempHome home;
+    platform::test::TempDir dir;
+    WebScreen screen(Rect(100, 100, 400, 300));
+    ASSERT_TRUE(screen.load(colourPage(dir, "rgb(0, 0, 255)")));
+    ASSERT_TRUE(screen.waitForPixel({300, 250}, 0, 0, 255));
+    screen.settle();
+    ASSERT_TRUE(screen.nativeShown());
+    WebView& web = *screen.web;
+    View& screenView = *screen.controller->view();
+
+    struct Case {
+        const char* name;
+        std::function<void()> change, undo;
+    } cases[] = {
+        {"hidden", [&] { web.setHidden(true); }, [&] { web.setHidden(false); }},
+        {"transparent", [&] { web.setAlpha(0); }, [&] { web.setAlpha(1); }},
+        {"off the window", [&] { web.setFrame(Rect(1100, 100, 400, 300)); }, [&] { web.setFrame(Rect(100, 100, 400, 300)); }},
+        {"removed", [&] { web.removeFromSuperview(); }, [&] { screenView.addSubview(screen.web); }},
+        {"half transparent", [&] { web.setAlpha(0.5); }, [&] { web.setAlpha(1); }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        screen.settle();
+        EXPECT_FALSE(screen.nativeShown()) << c.name;
+        c.undo();
+        screen.settle();
+        EXPECT_TRUE(screen.nativeShown()) << c.name;
+    }
+    // Half transparent, the page's still picture is drawn over what lies beneath.
+    web.setAlpha(0.5);
+    screen.settle();
+    EXPECT_TRUE(near(screen.pixel({300, 250}), 100, 100, 228, 20));
+    web.setAlpha(1);
+
+    // Inside a clipping view only the part within it shows.
+    auto clip = std::make_shared<View>(Rect(150, 150, 200, 100));
+    clip->setClipsToBounds(true);
+    screenView.addSubview(clip);
+    web.setFrame(Rect(-50, -50, 400, 300));
+    clip->addSubview(screen.web);
+    screen.settle();
+    ASSERT_TRUE(screen.nativeShown());
+    EXPECT_EQ(screen.nativeGeometry(), QRect(100, 100, 400, 300));
+    EXPECT_EQ(screen.engineView()->parentWidget()->geometry(), QRect(150, 150, 200, 100));
+}
