@@ -85,11 +85,17 @@ struct WebView::Impl : NativeView {
     void placeNativeView(const NativePlacement& placement) override;
     QImage nativePicture() override;
 
+    // Delegate calls under way: they run inside the engine's calls.
+    static inline int telling = 0;
     // The delegate, kept alive (with the view) for the length of a call.
     template <typename Call>
     void tell(Call call) {
-        auto keep = owner.weak_from_this().lock();
-        if (auto d = delegate.lock()) call(*d);
+        ++telling;
+        {
+            auto keep = owner.weak_from_this().lock();
+            if (auto d = delegate.lock()) call(*d);
+        }
+        --telling;
     }
     bool decide(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
     void loadingChanged(const QWebEngineLoadingInfo& info);
@@ -119,11 +125,12 @@ private:
 WebView::Impl::~Impl() {
     context.reset();
     if (page) page->detach();
-    // Later: the engine may be inside a call of this page (a decision whose delegate let go of the view).
-    if (clipper) {
-        clipper->hide();
-        clipper->deleteLater();
-    }
+    if (!clipper) return;
+    clipper->hide();
+    // A delegate that lets go of the view does so inside a call of the engine, which goes on with
+    // the page; at once otherwise, as the engine's widgets cannot end at the application's end.
+    if (telling > 0) clipper->deleteLater();
+    else delete clipper.data();
 }
 
 bool WebView::Impl::decide(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame) {

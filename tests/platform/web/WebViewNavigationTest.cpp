@@ -53,7 +53,7 @@ TEST(WebViewNavigation, ARefusedSuccessRedirectIsSeenFirstAndKeepsThePreviousPag
     EXPECT_FALSE(screen.web->isLoading());
     EXPECT_EQ(screen.web->url(), server.url("/start"));
     EXPECT_TRUE(server.requests("/login_success.html").empty());
-    EXPECT_TRUE(near(screen.pixel({300, 250}), 0, 128, 255));
+    EXPECT_TRUE(screen.waitForPixel({300, 250}, 0, 128, 255));
 }
 
 TEST(WebViewNavigation, AStoreLinkClickedByScriptIsAskedAsALinkAndRefusedLoadsNothing) {

@@ -85,6 +85,13 @@ struct WebScreen {
         controller->view()->addSubview(web);
         web->setDelegate(delegate);
         driver.show(controller);
+        fullSize(driver);
+    }
+
+    // A small screen shrinks the window to fit; the tests count in its full pixels.
+    static void fullSize(TestDriver& driver) {
+        Window& w = driver.window();
+        driver.resizeWidget(int(w.width() * w.scale()), int(w.height() * w.scale()));
     }
 
     // Loads and waits for the finish (or a failure).

@@ -75,8 +75,9 @@ TEST(WebViewWindow, ThePageFollowsAModalSlideAndTheWindowsScale) {
         platform::test::pumpMainLoop();
         platform::test::pumpMainLoop();
     };
-    ASSERT_EQ(widget.size(), QSize(960, 640));
 
+    WebScreen::fullSize(driver);
+    ASSERT_EQ(widget.size(), QSize(960, 640));
     root->presentModalViewController(modal, true);
     driver.advance(0.15);
     settle();

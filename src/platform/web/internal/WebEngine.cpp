@@ -6,6 +6,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineView>
 #include <QWidget>
 
 #include <unistd.h>
@@ -32,10 +33,13 @@ std::vector<QPointer<QWidget>>& tracked() {
 std::string storagePath() { return Paths::caches() + "/WebEngine"; }
 
 // Runs before the engine's own clean-up at the end of the Qt application (post routines run in the
-// reverse order of their adding, and the engine added its own while the profile was made): pages
-// end before their profile, which writes its cookies to disk on the way.
+// reverse order of their adding, and the engine added its own while the profile was made): the pages
+// of web views still alive end before their profile, which writes its cookies to disk on the way.
+// Their widgets stay: the engine's widgets cannot end this late.
 void shutDown() {
-    for (auto& widget : tracked()) delete widget.data();
+    for (auto& widget : tracked())
+        if (widget)
+            for (auto* view : widget->findChildren<QWebEngineView*>()) delete view->page();
     tracked().clear();
     delete gProfile;
     gProfile = nullptr;

@@ -12,7 +12,7 @@ public:
     // Starts the engine on the first call.
     static QWebEngineProfile* profile();
     static bool isStarted();
-    // The widget (holding a page) ends before the profile, and both before the engine at exit.
+    // The pages in the widget end before the profile, and both before the engine, at exit.
     static void track(QWidget* widget);
     static void deleteAllCookies();
 };
