@@ -95,8 +95,8 @@ std::string pageAddress() { return "file://" + gFolder + "/about.html"; }
 int firstLoad(int argc, char** argv) {
     Device::configure(Device::Idiom::Pad, 1);
     Application app(argc, argv);
+    const auto start = std::chrono::steady_clock::now();  // the engine starts with the first web view
     Screen screen;
-    const auto start = std::chrono::steady_clock::now();
     screen.web->loadRequest(pageAddress());
     if (!screen.waitForFinish(0)) return 1;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
