@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWebEnginePage>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -101,5 +103,43 @@ TEST(WebViewLoading, APageScriptRunsOnlyWhereJavaScriptIsOn) {
         // The script runs before the page is first drawn, so the first picture tells.
         if (on) EXPECT_TRUE(screen.waitForPixel({300, 250}, 255, 0, 0));
         else EXPECT_TRUE(screen.waitForPixel({300, 250}, 255, 255, 0));
+    }
+}
+
+TEST(WebViewLoading, AWidePageIsZoomedOutToFitOnlyWhenAsked) {
+    platform::test::TempHome home;
+    platform::test::TempDir dir;
+    ASSERT_TRUE(FileUtil::writeFileAtomically(dir.file("wide.html"),
+                                              "<html><body style='margin:0'><div style='width:800px; height:50px'></div>"
+                                              "</body></html>"));
+    for (bool fits : {false, true}) {
+        WebScreen screen(Rect(100, 100, 400, 300));
+        screen.web->setScalesPageToFit(fits);
+        ASSERT_TRUE(screen.load(fileAddress(dir.file("wide.html"))));
+        screen.settle();
+        QWebEnginePage* page = screen.engineView()->page();
+        const double expected = fits ? 0.5 : 1.0;
+        EXPECT_TRUE(platform::test::pumpUntil([&] { return std::abs(page->zoomFactor() - expected) < 0.01; }, 10))
+            << "fits " << fits << ": zoom " << page->zoomFactor();
+    }
+}
+
+TEST(WebViewLoading, AClearViewThatIsNotOpaqueShowsTheViewsBeneathThePage) {
+    platform::test::TempHome home;
+    platform::test::TempDir dir;
+    ASSERT_TRUE(FileUtil::writeFileAtomically(dir.file("clear.html"),
+                                              "<html><body style='margin:0'><div style='width:100px; height:100px; "
+                                              "background: rgb(255, 0, 0)'></div></body></html>"));
+    for (bool opaque : {true, false}) {
+        WebScreen screen(Rect(100, 100, 400, 300));  // over a grey screen
+        screen.web->setOpaque(opaque);
+        screen.web->setBackgroundColor(Color::clear());
+        ASSERT_TRUE(screen.load(fileAddress(dir.file("clear.html"))));
+        ASSERT_TRUE(screen.waitForPixel({150, 150}, 255, 0, 0));
+        const int beneath = opaque ? 255 : 200;
+        EXPECT_TRUE(screen.waitForPixel({400, 300}, beneath, beneath, beneath)) << "opaque " << opaque;
+        // The real widget shows the same.
+        const QColor real = screen.windowWidget().grab().toImage().pixelColor(400, 300);
+        EXPECT_EQ(real, QColor(beneath, beneath, beneath)) << "opaque " << opaque;
     }
 }
