@@ -20,6 +20,14 @@ std::string colourPage(const platform::test::TempDir& dir, const char* colour) {
     return "file://" + path;
 }
 
+// Loads a blue page and waits until the window shows it at `inside`, through its widget.
+void showBluePage(WebScreen& screen, const platform::test::TempDir& dir, const Point& inside) {
+    ASSERT_TRUE(screen.load(colourPage(dir, "rgb(0, 0, 255)")));
+    ASSERT_TRUE(screen.waitForPixel(inside, 0, 0, 255));
+    screen.settle();
+    ASSERT_TRUE(screen.nativeShown());
+}
+
 QRect expectedPixels(const Rect& points, double scale) {
     return QRect(int(points.x() * scale), int(points.y() * scale), int(points.width() * scale), int(points.height() * scale));
 }
@@ -30,10 +38,7 @@ TEST(WebViewWindow, AnAlertOverThePageIsSeenInTheRealWidget) {
     platform::test::TempHome home;
     platform::test::TempDir dir;
     WebScreen screen(Rect(0, 0, 1024, 768));
-    ASSERT_TRUE(screen.load(colourPage(dir, "rgb(0, 0, 255)")));
-    ASSERT_TRUE(screen.waitForPixel({512, 384}, 0, 0, 255));
-    screen.settle();
-    ASSERT_TRUE(screen.nativeShown());
+    ASSERT_NO_FATAL_FAILURE(showBluePage(screen, dir, {512, 384}));
 
     Alert::show("Title", "Message", "OK");
     screen.settle();
@@ -102,10 +107,7 @@ TEST(WebViewWindow, ThePageIsClippedAndHiddenWithItsView) {
     platform::test::TempHome home;
     platform::test::TempDir dir;
     WebScreen screen(Rect(100, 100, 400, 300));
-    ASSERT_TRUE(screen.load(colourPage(dir, "rgb(0, 0, 255)")));
-    ASSERT_TRUE(screen.waitForPixel({300, 250}, 0, 0, 255));
-    screen.settle();
-    ASSERT_TRUE(screen.nativeShown());
+    ASSERT_NO_FATAL_FAILURE(showBluePage(screen, dir, {300, 250}));
     WebView& web = *screen.web;
     View& screenView = *screen.controller->view();
 
