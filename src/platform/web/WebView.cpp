@@ -85,17 +85,21 @@ struct WebView::Impl : NativeView {
     void placeNativeView(const NativePlacement& placement) override;
     QImage nativePicture() override;
 
-    // Delegate calls under way: they run inside the engine's calls.
-    static inline int telling = 0;
-    // The delegate, kept alive (with the view) for the length of a call.
+    // A call of the engine into a view under way: the view lives to its end, and a view that its
+    // delegate lets go of meanwhile ends its widgets only after it, as the engine goes on with them.
+    static inline int engineCalls = 0;
+    struct EngineCall {
+        explicit EngineCall(Impl& view) : keep(view.owner.weak_from_this().lock()) { ++engineCalls; }
+        ~EngineCall() {
+            keep.reset();
+            --engineCalls;
+        }
+        std::shared_ptr<View> keep;
+    };
+    // The delegate, kept alive for the length of a call. Only inside an EngineCall.
     template <typename Call>
     void tell(Call call) {
-        ++telling;
-        {
-            auto keep = owner.weak_from_this().lock();
-            if (auto d = delegate.lock()) call(*d);
-        }
-        --telling;
+        if (auto d = delegate.lock()) call(*d);
     }
     bool decide(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
     void loadingChanged(const QWebEngineLoadingInfo& info);
@@ -127,14 +131,15 @@ WebView::Impl::~Impl() {
     if (page) page->detach();
     if (!clipper) return;
     clipper->hide();
-    // A delegate that lets go of the view does so inside a call of the engine, which goes on with
-    // the page; at once otherwise, as the engine's widgets cannot end at the application's end.
-    if (telling > 0) clipper->deleteLater();
+    // At once when no engine call is under way, as the engine's widgets cannot end at the
+    // application's end.
+    if (engineCalls > 0) clipper->deleteLater();
     else delete clipper.data();
 }
 
 bool WebView::Impl::decide(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame) {
     if (!mainFrame) return loadable(url);
+    EngineCall call(*this);
     const std::string address = text(url);
     WebViewNavigationType t = WebViewNavigationType::Other;
     switch (type) {
@@ -166,6 +171,7 @@ bool WebView::Impl::decide(const QUrl& url, QWebEnginePage::NavigationType type,
 }
 
 void WebView::Impl::loadingChanged(const QWebEngineLoadingInfo& info) {
+    EngineCall call(*this);
     const auto status = info.status();
     if (status == QWebEngineLoadingInfo::LoadStartedStatus) {
         if (loading || !loadable(info.url())) return;  // another address is refused before it opens
@@ -194,11 +200,13 @@ void WebView::Impl::fail(int code, const std::string& text) {
 
 void WebView::Impl::failLater(int code) {
     QTimer::singleShot(0, context.get(), [this, code] {
+        EngineCall call(*this);
         fail(code, errorText(QWebEngineLoadingInfo::InternalErrorDomain, code));
     });
 }
 
 void WebView::Impl::urlChanged(const QUrl& url) {
+    EngineCall call(*this);
     const std::string address = text(url);
     auto it = std::find(approved.begin(), approved.end(), address);
     if (it != approved.end()) {

@@ -112,3 +112,28 @@ TEST(WebViewNavigation, ReloadIsAskedAsAReload) {
     EXPECT_TRUE(screen.delegate->has("should reload " + server.url("/a")));
     EXPECT_EQ(server.requests("/a").size(), 2u);
 }
+
+TEST(WebViewNavigation, ADelegateMayLetGoOfTheViewInsideADecision) {
+    platform::test::TempHome home;
+    FixtureServer server;
+    server.route("GET", "/login", Value::dictionary({{"status", 302}, {"headers", Value::dictionary({{"Location", kSuccess}})}}));
+    server.route("GET", "/next", page("white'>next</body></html>"));
+    WebScreen screen;
+    std::weak_ptr<WebView> gone = screen.web;
+    screen.delegate->allow = [&](const std::string& a) {
+        if (a.find("login_success.html") == std::string::npos) return true;
+        // As the sign-in screen closes itself on its success page.
+        screen.web->removeFromSuperview();
+        screen.web.reset();
+        return false;
+    };
+    screen.web->loadRequest(server.url("/login"));
+    ASSERT_TRUE(platform::test::pumpUntil([&] { return gone.expired(); }, 30)) << screen.delegate->joined();
+    platform::test::pumpMainLoop();
+    screen.settle();
+
+    screen.web = std::make_shared<WebView>(Rect(100, 100, 400, 300));
+    screen.controller->view()->addSubview(screen.web);
+    screen.web->setDelegate(screen.delegate);
+    EXPECT_TRUE(screen.load(server.url("/next")));
+}
