@@ -52,6 +52,12 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// Distances inward from the four edges of a rectangle.
+struct EdgeInsets {
+    double top = 0, left = 0, bottom = 0, right = 0;
+    bool operator==(const EdgeInsets&) const = default;
+};
+
 // The phone platform's text forms: "{x, y}", "{w, h}", "{{x, y}, {w, h}}". Parsing is lenient about
 // spaces; text that cannot be read gives the zero value.
 std::string toString(const Point& p);

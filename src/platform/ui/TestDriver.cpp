@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -69,6 +72,20 @@ void TestDriver::tap(const Point& point, int tapCount) {
     release(f, point);
 }
 
+int TestDriver::drag(const Point& from, const Point& to, double speed, bool lift) {
+    const int finger = press(from);
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    const double duration = speed > 0 ? length / speed : 0;
+    const int steps = std::max(1, int(std::ceil(duration * 60 - 1e-9)));
+    for (int i = 1; i <= steps; ++i) {
+        advance(duration / steps);
+        const double f = double(i) / steps;
+        move(finger, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    }
+    if (lift) release(finger, to);
+    return finger;
+}
+
 std::shared_ptr<Touch> TestDriver::touch(int finger) const { return window_->impl().touches.touch(finger); }
 
 void TestDriver::mouse(Mouse action, double x, double y) {
@@ -94,6 +111,31 @@ void TestDriver::mouse(Mouse action, double x, double y) {
 void TestDriver::resizeWidget(int width, int height) {
     window_->impl().widget->resize(width, height);
     QCoreApplication::processEvents();
+}
+
+void TestDriver::wheel(const Point& point, double notches, bool sideways) {
+    QWidget* w = window_->impl().widget.get();
+    const double f = window_->impl().fitFactor();
+    const QPointF local = window_->impl().fitOffset() + QPointF(point.x * f, point.y * f);
+    const int delta = int(std::lround(-notches * 120));
+    const QPoint angle = sideways ? QPoint(delta, 0) : QPoint(0, delta);
+    QWheelEvent event(local, w->mapToGlobal(local), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(w, &event);
+}
+
+std::vector<IndexPath> TestDriver::rowsOnScreen(TableView& table) {
+    std::vector<IndexPath> out;
+    const Rect visible = table.convertRectToView(table.bounds(), nullptr).intersection(window_->bounds());
+    for (const auto& ip : table.indexPathsForVisibleRows()) {
+        const Rect r = table.convertRectToView(table.rectForRowAtIndexPath(ip), nullptr);
+        if (r.intersects(visible)) out.push_back(ip);
+    }
+    return out;
+}
+
+Point TestDriver::centerOfRow(TableView& table, const IndexPath& row) {
+    return table.convertPointToView(table.rectForRowAtIndexPath(row).center(), nullptr);
 }
 
 void TestDriver::advance(double seconds) {

@@ -10,9 +10,11 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/IndexPath.h"
 
 namespace platform::ui {
 
+class TableView;
 class Touch;
 class ViewController;
 class Window;
@@ -37,6 +39,9 @@ public:
     void release(int finger, const Point& point);
     void cancel(int finger);
     void tap(const Point& point, int tapCount = 1);
+    // A finger that lands at `from` and moves to `to` at `speed` points per second over clock time, a
+    // move every 1/60 s, then lifts there at once unless `lift` is false. Answers the finger.
+    int drag(const Point& from, const Point& to, double speed, bool lift = true);
     // The touch object of a finger that is down, or nullptr.
     std::shared_ptr<Touch> touch(int finger) const;
 
@@ -44,6 +49,13 @@ public:
     enum class Mouse { Press, DoubleClick, Move, Release };
     void mouse(Mouse action, double x, double y);
     void resizeWidget(int width, int height);
+    // Mouse wheel notches at a window point, through the window's widget; positive notches scroll
+    // toward the content's end (down, or right when `sideways`).
+    void wheel(const Point& point, double notches, bool sideways = false);
+
+    // The rows of a table whose cells show in the window, in order, and a row's centre in window points.
+    std::vector<IndexPath> rowsOnScreen(TableView& table);
+    Point centerOfRow(TableView& table, const IndexPath& row);
 
     // Moves the manual clock: timers fire and animations step on the way; queued main-thread calls run.
     void advance(double seconds);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -38,7 +39,8 @@ std::vector<Window*>& windows() {
 }
 Window* gKeyWindow = nullptr;
 
-// The desktop window: paints the view tree scaled to fit and turns the mouse into one touch.
+// The desktop window: paints the view tree scaled to fit, turns the mouse into one touch and gives
+// the wheel to the scroll view under it.
 class WindowWidget : public QWidget {
 public:
     explicit WindowWidget(Window::Impl* window) : window_(window) {
@@ -69,6 +71,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
         window_->touches.ended({{0, window_->toPoints(e->position()), 1}});
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        // 120 is one notch; turned toward the user (negative) moves toward the content's end.
+        const QPoint delta = e->angleDelta();
+        window_->touches.wheel(window_->toPoints(e->position()), -delta.x() / 120.0, -delta.y() / 120.0);
+        e->accept();
     }
     void changeEvent(QEvent* e) override {
         if (e->type() == QEvent::WindowStateChange) {

@@ -59,11 +59,12 @@ void paintView(QPainter& p, View& view, double parentAlpha, double scale) {
     if (!im.background.isClear()) p.fillRect(local, qt::color(im.background));
     updateBacking(view, scale);
     if (im.contents) p.drawImage(local, im.contents->impl().image);
-    if (!im.subviews.empty()) {
+    if (!im.subviews.empty() || !im.overlays.empty()) {
         if (im.bounds.origin.x != 0 || im.bounds.origin.y != 0) p.translate(-im.bounds.origin.x, -im.bounds.origin.y);
         // A copy: drawing must not be upset by a draw() that changes the tree.
         auto children = im.subviews;
         for (auto& child : children) paintView(p, *child, alpha, scale);
+        for (auto& overlay : im.overlays) paintView(p, *overlay, alpha, scale);
     }
     p.restore();
 }

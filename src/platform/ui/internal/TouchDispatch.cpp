@@ -5,6 +5,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/internal/ScrollInterceptor.h"
+#include "platform/ui/internal/ViewInternal.h"
 
 namespace platform::ui {
 
@@ -37,6 +39,7 @@ void TouchDispatch::began(const std::vector<Input>& inputs) {
         }
         takenNow.push_back(hit);
         touch->view_ = hit->weak_from_this();
+        if (intercept(touch, *hit)) continue;
         changed.push_back(touch);
     }
     deliver(TouchPhase::Began, changed);
@@ -49,17 +52,35 @@ void TouchDispatch::update(const std::vector<Input>& inputs, TouchPhase phase) {
     for (const auto& in : inputs) {
         auto it = active_.find(in.finger);
         if (it == active_.end()) continue;
-        auto& t = it->second;
+        auto t = it->second;  // a copy: handlers may change the map
         t->previous_ = t->location_;
         t->location_ = in.location;
         t->timestamp_ = now;
         t->phase_ = phase;
         fingers.push_back(in.finger);
-        if (t->view()) changed.push_back(t);
+        if (Intercept* ic = interceptOf(*t)) {
+            auto keep = ic->view.lock();
+            if (phase == TouchPhase::Ended) ic->interceptor->touchEnded(t);
+            else ic->interceptor->touchMoved(t);
+        }
+        if (!t->view()) continue;
+        if (Intercept* ic = interceptOf(*t); ic && ic->held) {
+            if (phase != TouchPhase::Ended) continue;
+            // Lifted before its view heard of it: the began comes first.
+            ic->held = false;
+            deliverOne(t, TouchPhase::Began);
+            if (!t->view()) continue;
+        }
+        changed.push_back(t);
     }
     deliver(phase, changed);
     if (phase == TouchPhase::Ended)
-        for (int f : fingers) active_.erase(f);
+        for (int f : fingers) {
+            auto it = active_.find(f);
+            if (it == active_.end()) continue;
+            intercepts_.erase(it->second.get());
+            active_.erase(it);
+        }
 }
 
 void TouchDispatch::moved(const std::vector<Input>& inputs) { update(inputs, TouchPhase::Moved); }
@@ -71,12 +92,24 @@ void TouchDispatch::cancelled(const std::vector<int>& fingers) {
     for (int f : fingers) {
         auto it = active_.find(f);
         if (it == active_.end()) continue;
-        it->second->phase_ = TouchPhase::Cancelled;
-        it->second->timestamp_ = now;
-        if (it->second->view()) changed.push_back(it->second);
+        auto t = it->second;
+        t->phase_ = TouchPhase::Cancelled;
+        t->timestamp_ = now;
+        if (Intercept* ic = interceptOf(*t)) {
+            auto keep = ic->view.lock();
+            ic->interceptor->touchCancelled(t);
+        }
+        // A view that never heard the began hears nothing.
+        if (Intercept* ic = interceptOf(*t); ic && ic->held) t->view_.reset();
+        if (t->view()) changed.push_back(t);
     }
     deliver(TouchPhase::Cancelled, changed);
-    for (int f : fingers) active_.erase(f);
+    for (int f : fingers) {
+        auto it = active_.find(f);
+        if (it == active_.end()) continue;
+        intercepts_.erase(it->second.get());
+        active_.erase(it);
+    }
 }
 
 void TouchDispatch::cancelAll() {
@@ -91,18 +124,91 @@ void TouchDispatch::clear() {
         t->window_ = nullptr;
     }
     active_.clear();
+    intercepts_.clear();
 }
 
 void TouchDispatch::cancelInView(View* view) {
     std::vector<int> fingers;
+    std::vector<std::shared_ptr<Touch>> fromContent;
     for (const auto& [f, t] : active_) {
         // A touch whose end is being delivered (its handler removed the view) stays ended.
         if (t->phase_ == TouchPhase::Ended || t->phase_ == TouchPhase::Cancelled) continue;
         auto v = t->view();
-        if (v && v->isDescendantOf(view)) fingers.push_back(f);
+        const bool contentGoes = v && v->isDescendantOf(view);
+        if (Intercept* ic = interceptOf(*t)) {
+            // The content may go while the scroll view around it keeps following the finger.
+            auto scroller = ic->view.lock();
+            if (scroller && scroller->isDescendantOf(view)) fingers.push_back(f);
+            else if (contentGoes) fromContent.push_back(t);
+        } else if (contentGoes) {
+            fingers.push_back(f);
+        }
     }
-    if (fingers.empty()) return;
-    cancelled(fingers);
+    for (const auto& t : fromContent) takeFromContent(t);
+    if (!fingers.empty()) cancelled(fingers);
+}
+
+void TouchDispatch::wheel(const Point& location, double notchesX, double notchesY) {
+    View* hit = window_->rootView()->hitTest(location);
+    for (View* v = hit; v; v = v->superview()) {
+        ScrollInterceptor* i = v->impl().interceptor;
+        if (!i) continue;
+        auto keep = v->weak_from_this().lock();
+        if (i->wheel(notchesX, notchesY)) return;
+    }
+}
+
+bool TouchDispatch::intercept(const std::shared_ptr<Touch>& touch, View& hit) {
+    for (View* v = &hit; v; v = v->superview()) {
+        ScrollInterceptor* i = v->impl().interceptor;
+        if (!i) continue;
+        std::weak_ptr<View> weak = v->weak_from_this();
+        if (weak.expired()) continue;  // not owned by a shared_ptr: its lifetime cannot be followed
+        if (!i->touchBegan(touch, hit)) continue;
+        intercepts_[touch.get()] = {weak, i, true};
+        return true;
+    }
+    return false;
+}
+
+TouchDispatch::Intercept* TouchDispatch::interceptOf(const Touch& touch) {
+    auto it = intercepts_.find(&touch);
+    if (it == intercepts_.end()) return nullptr;
+    if (it->second.view.expired()) {
+        intercepts_.erase(it);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+bool TouchDispatch::isHeld(const Touch& touch) const {
+    auto it = intercepts_.find(&touch);
+    return it != intercepts_.end() && it->second.held && !it->second.view.expired();
+}
+
+void TouchDispatch::releaseHeld(const std::shared_ptr<Touch>& touch) {
+    Intercept* ic = interceptOf(*touch);
+    if (!ic || !ic->held) return;
+    ic->held = false;
+    if (touch->view()) deliverOne(touch, TouchPhase::Began);
+}
+
+void TouchDispatch::takeFromContent(const std::shared_ptr<Touch>& touch) {
+    Intercept* ic = interceptOf(*touch);
+    if (!ic) return;
+    if (ic->held) {
+        ic->held = false;
+        touch->view_.reset();
+        return;
+    }
+    if (touch->view()) deliverOne(touch, TouchPhase::Cancelled);  // which forgets the view
+}
+
+void TouchDispatch::deliverOne(const std::shared_ptr<Touch>& touch, TouchPhase phase) {
+    const TouchPhase was = touch->phase_;
+    touch->phase_ = phase;
+    deliver(phase, {touch});
+    touch->phase_ = was;
 }
 
 void TouchDispatch::deliver(TouchPhase phase, const std::vector<std::shared_ptr<Touch>>& changed) {

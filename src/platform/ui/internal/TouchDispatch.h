@@ -1,6 +1,7 @@
 #pragma once
 // Inside the UI layer only: turns the fingers of a window into touch objects and delivers their
-// phases to the views they began in.
+// phases to the views they began in. A touch that begins inside a scroll view is shown to it first
+// (ScrollInterceptor), which may hold back the view's began or take the touch from the view.
 
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 
 namespace platform::ui {
 
+class ScrollInterceptor;
 class View;
 class Window;
 
@@ -36,11 +38,32 @@ public:
     std::shared_ptr<Touch> touch(int finger) const;
     bool isDown(int finger) const { return active_.count(finger) != 0; }
 
+    // The mouse wheel at a window point: the innermost scroll view under it that can scroll takes it.
+    void wheel(const Point& location, double notchesX, double notchesY);
+
+    // For interceptors. A held touch: its view has not heard its began yet.
+    bool isHeld(const Touch& touch) const;
+    // The view hears the held began now.
+    void releaseHeld(const std::shared_ptr<Touch>& touch);
+    // The view hears no more of the touch: a held began is dropped, a touch in progress cancelled.
+    // The touch stays down for its interceptor.
+    void takeFromContent(const std::shared_ptr<Touch>& touch);
+
 private:
+    struct Intercept {
+        std::weak_ptr<View> view;  // the interceptor's view; the interceptor lives as long
+        ScrollInterceptor* interceptor = nullptr;
+        bool held = true;
+    };
     void update(const std::vector<Input>& inputs, TouchPhase phase);
     void deliver(TouchPhase phase, const std::vector<std::shared_ptr<Touch>>& changed);
+    bool intercept(const std::shared_ptr<Touch>& touch, View& hit);
+    Intercept* interceptOf(const Touch& touch);
+    // Delivers a phase to the touch's view alone, the touch showing that phase meanwhile.
+    void deliverOne(const std::shared_ptr<Touch>& touch, TouchPhase phase);
     Window* window_;
     std::map<int, std::shared_ptr<Touch>> active_;
+    std::map<const Touch*, Intercept> intercepts_;
 };
 
 }  // namespace platform::ui

@@ -10,6 +10,7 @@
 namespace platform::ui {
 
 class Image;
+class ScrollInterceptor;
 struct AnimationGroup;
 
 // One animated property: it runs from `from` to the property's current model value.
@@ -54,6 +55,11 @@ struct View::Impl {
     bool contentsFromDraw = false;
 
     std::array<std::shared_ptr<PropertyAnimation>, kAnimCount> animations;
+
+    // Scroll views: what watches the touches inside the view, and views painted over the
+    // subviews (in bounds coordinates) that are not subviews themselves (scroll indicators).
+    ScrollInterceptor* interceptor = nullptr;
+    std::vector<std::shared_ptr<View>> overlays;
 };
 
 }  // namespace platform::ui
