@@ -359,6 +359,7 @@ struct ScrollView::State final : ScrollInterceptor {
     // --- ScrollInterceptor ---
 
     bool touchBegan(const std::shared_ptr<Touch>& t, View&) override {
+        view.layoutIfNeeded();  // a table that has not shown yet learns its content size
         if (touch || !scrollEnabled || (!scrolls(0) && !scrolls(1))) return false;
         touch = t;
         dragging = false;
@@ -440,6 +441,7 @@ struct ScrollView::State final : ScrollInterceptor {
 
     bool wheel(double nx, double ny) override {
         if (!scrollEnabled) return false;
+        view.layoutIfNeeded();
         const bool sideways = scrolls(0), upDown = scrolls(1);
         if (!sideways && !upDown) return false;
         // A vertical wheel on a view that only scrolls sideways scrolls it sideways.

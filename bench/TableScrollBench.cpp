@@ -1,0 +1,120 @@
+// Frames of a grouped table of 200 rows in 20 sections (text and accessory; every fifth row a
+// control) while a fling decelerates from its top to its bottom: each frame steps the clock by 1/60 s
+// (the deceleration moves the rows, the table takes cells from the reuse pool and places them) and
+// renders the window, headless (Qt's offscreen platform). Tablet 1024 x 768 at scale 1 and phone
+// 480 x 320 at scale 2; goal: a frame within 16 ms, at the median and at the 95th percentile.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "platform/foundation/Device.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Window.h"
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+constexpr double kFrameGoalMs = 16;
+
+struct Rows : TableViewDataSource, TableViewDelegate {
+    int made = 0;
+    int numberOfSectionsInTableView(TableView&) override { return 20; }
+    int numberOfRowsInSection(TableView&, int) override { return 10; }
+    std::string titleForHeaderInSection(TableView&, int section) override { return "Section " + std::to_string(section); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& ip) override {
+        const bool control = ip.row % 5 == 4;
+        const char* kind = control ? "control" : "row";
+        auto cell = table.dequeueReusableCellWithIdentifier(kind);
+        if (!cell) {
+            cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, kind);
+            cell->textLabel().setFont(Font::named("PTSans-Regular", 17));
+            if (control) {
+                auto button = std::make_shared<Button>(Rect(0, 0, 94, 27));
+                button->setBackgroundColor(Color::rgb(0, 0.5, 0.9));
+                button->setTitle("ON");
+                cell->setAccessoryView(button);
+                cell->setSelectionStyle(TableViewCellSelectionStyle::None);
+            }
+            ++made;
+        }
+        cell->textLabel().setText("Row " + std::to_string(ip.section * 10 + ip.row + 1) + " of the settings");
+        if (!control)
+            cell->setAccessoryType(ip.row % 2 ? TableViewCellAccessoryType::Checkmark
+                                              : TableViewCellAccessoryType::DisclosureIndicator);
+        return cell;
+    }
+};
+
+void BM_GroupedTableFling(benchmark::State& state, Device::Idiom idiom, double scale, double percentile) {
+    TestDriver driver(idiom, scale);
+    Window& window = driver.window();
+    auto rows = std::make_shared<Rows>();
+    auto table = std::make_shared<TableView>(window.bounds(), TableViewStyle::Grouped);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    window.rootView()->addSubview(table);
+    Bitmap frame(int(window.width() * scale), int(window.height() * scale), scale);
+    window.render(frame);
+
+    // A flick hard enough to carry the rows from the top to the bottom, where they bounce.
+    const double h = window.height();
+    auto fling = [&] {
+        table->setContentOffset({0, 0});
+        driver.drag({window.width() / 2, h * 0.9}, {window.width() / 2, h * 0.1}, 24000);
+    };
+    fling();
+    std::vector<double> ms;
+    double deepest = 0;
+    for (auto _ : state) {
+        if (!table->isDecelerating()) fling();
+        const auto start = std::chrono::steady_clock::now();
+        driver.advance(1.0 / 60);
+        window.render(frame);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1000);
+        deepest = std::max(deepest, table->contentOffset().y);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double p) { return ms[std::min(ms.size() - 1, size_t(p / 100 * double(ms.size())))]; };
+    state.counters["frame_median_ms"] = at(50);
+    state.counters["frame_p95_ms"] = at(95);
+    state.counters["goal_ratio"] = at(percentile) / kFrameGoalMs;
+    state.counters["cells_made"] = rows->made;
+    state.counters["rows"] = 200;
+    // 1 or more: the flings reached the bottom.
+    state.counters["travel_ratio"] = deepest / (table->contentSize().height - h);
+}
+
+BENCHMARK_CAPTURE(BM_GroupedTableFling, tablet_median, Device::Idiom::Pad, 1.0, 50.0)
+    ->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GroupedTableFling, tablet_p95, Device::Idiom::Pad, 1.0, 95.0)
+    ->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GroupedTableFling, phone2x_median, Device::Idiom::Phone, 2.0, 50.0)
+    ->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GroupedTableFling, phone2x_p95, Device::Idiom::Phone, 2.0, 95.0)
+    ->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    platform::Device::configure(platform::Device::Idiom::Pad, 1);
+    Application app(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
