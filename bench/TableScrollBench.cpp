@@ -3,9 +3,7 @@
 // (the deceleration moves the rows, the table takes cells from the reuse pool and places them) and
 // renders the window, headless (Qt's offscreen platform). Tablet 1024 x 768 at scale 1 and phone
 // 480 x 320 at scale 2; goal: a frame within 16 ms, at the median and at the 95th percentile.
-#include <benchmark/benchmark.h>
-
-#include <stdlib.h>
+#include "UiBenchMain.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +11,6 @@
 #include <vector>
 
 #include "platform/foundation/Device.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -109,12 +106,4 @@ BENCHMARK_CAPTURE(BM_GroupedTableFling, phone2x_p95, Device::Idiom::Phone, 2.0, 
     ->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    platform::Device::configure(platform::Device::Idiom::Pad, 1);
-    Application app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runUiBenchmarks(argc, argv); }

@@ -1,6 +1,6 @@
 // One frame of the 1024 x 768 window: a tree of about 100 views composited into a bitmap, as the
 // window does on every repaint. Run headless (Qt's offscreen platform).
-#include <benchmark/benchmark.h>
+#include "UiBenchMain.h"
 
 #include <stdlib.h>
 
@@ -63,12 +63,4 @@ BENCHMARK(BM_Render100PlainViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render100RetainedLabels)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    platform::Device::configure(platform::Device::Idiom::Pad, 1);
-    Application app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runUiBenchmarks(argc, argv); }

@@ -389,7 +389,8 @@ struct ScrollView::State final : ScrollInterceptor {
             if (std::hypot(dx, dy) <= kDragThreshold) return;
             TouchDispatch* d = dispatchOf(*t);
             if (!d) return;
-            if (!d->isHeld(*t) && dynamic_cast<Control*>(t->view().get())) {
+            auto* control = dynamic_cast<Control*>(t->view().get());
+            if (!d->isHeld(*t) && control && control->isEnabled()) {
                 endTouch();  // a control that has the touch keeps it
                 return;
             }

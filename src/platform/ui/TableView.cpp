@@ -52,6 +52,12 @@ struct TableView::State {
     std::shared_ptr<Touch> selectTouch;
     IndexPath touchRow;
 
+    // Rows, heights or style changed: asked again before the next frame.
+    void invalidate() {
+        loaded = false;
+        table.setNeedsLayout();
+    }
+
     // --- geometry ---
 
     double width() const { return table.bounds().width(); }
@@ -369,17 +375,39 @@ struct TableView::State {
             if (v && v->superview() == &table && !before.count(v.get())) fadeIn(*v);
     }
 
-    // Sections named for a change: each once, all within the table.
-    bool checked(const std::vector<int>& list, std::set<int>& out, const char* what) const {
+    // The data source already tells the new contents of the named sections: replaced rows, or for a
+    // deletion none at all. A change that does not match what it tells reloads everything.
+    void changeSections(const std::vector<int>& list, bool deleting, bool animated) {
+        if (!loaded || busy) return reload();
+        auto keep = table.weak_from_this().lock();
+        const std::string what = deleting ? "a deletion of sections" : "a reload of sections";
+        std::set<int> named;
         for (int s : list) {
             if (s < 0 || s >= int(sections.size())) {
-                Log::line(std::string("TableView: ") + what + " of section " + std::to_string(s) +
+                Log::line("TableView: " + what + " names section " + std::to_string(s) +
                           ", which the table does not have; reloading it all");
-                return false;
+                return reload();
             }
-            out.insert(s);
+            named.insert(s);
         }
-        return true;
+        std::vector<int> rowsBefore, mapping;
+        int next = 0;
+        for (size_t s = 0; s < sections.size(); ++s) {
+            rowsBefore.push_back(sections[s].rows());
+            const bool goes = named.count(int(s)) != 0;
+            mapping.push_back(goes ? -1 : next);
+            if (!goes || !deleting) ++next;
+        }
+        finishFades();
+        measure();
+        bool same = int(sections.size()) == next;
+        for (size_t s = 0; same && s < mapping.size(); ++s)
+            same = mapping[s] < 0 || sections[size_t(mapping[s])].rows() == rowsBefore[s];
+        if (!same) {
+            Log::line("TableView: the data source does not match " + what + "; reloading it all");
+            return reload();
+        }
+        change(mapping, animated);
     }
 
     std::shared_ptr<TableViewCell> cellFor(const IndexPath& ip) const {
@@ -421,42 +449,36 @@ void TableView::setStyle(TableViewStyle style) {
     setBackgroundColor(grouped ? kGroupedBackground : Color::white());
     t.headerHeight = grouped ? kGroupGap : kPlainHeaderHeight;
     t.footerHeight = grouped ? kGroupGap : 0;
-    t.loaded = false;
-    setNeedsLayout();
+    t.invalidate();
 }
 
 std::shared_ptr<TableViewDataSource> TableView::dataSource() const { return table_->dataSource.lock(); }
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
     table_->dataSource = std::move(dataSource);
-    table_->loaded = false;
-    setNeedsLayout();
+    table_->invalidate();
 }
 
 std::shared_ptr<TableViewDelegate> TableView::delegate() const { return table_->delegate.lock(); }
 void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
     ScrollView::setDelegate(delegate);
     table_->delegate = std::move(delegate);
-    table_->loaded = false;
-    setNeedsLayout();
+    table_->invalidate();
 }
 
 double TableView::rowHeight() const { return table_->rowHeight; }
 void TableView::setRowHeight(double height) {
     table_->rowHeight = height;
-    table_->loaded = false;
-    setNeedsLayout();
+    table_->invalidate();
 }
 double TableView::sectionHeaderHeight() const { return table_->headerHeight; }
 void TableView::setSectionHeaderHeight(double height) {
     table_->headerHeight = height;
-    table_->loaded = false;
-    setNeedsLayout();
+    table_->invalidate();
 }
 double TableView::sectionFooterHeight() const { return table_->footerHeight; }
 void TableView::setSectionFooterHeight(double height) {
     table_->footerHeight = height;
-    table_->loaded = false;
-    setNeedsLayout();
+    table_->invalidate();
 }
 
 const std::shared_ptr<View>& TableView::backgroundView() const { return table_->background; }
@@ -481,48 +503,11 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
 void TableView::reloadData() { table_->reload(); }
 
 void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
-    State& t = *table_;
-    if (!t.loaded || t.busy) return reloadData();
-    auto keep = weak_from_this().lock();
-    std::set<int> list;
-    if (!t.checked(sections, list, "a reload")) return reloadData();
-    std::vector<int> rowsBefore;
-    for (const auto& s : t.sections) rowsBefore.push_back(s.rows());
-    t.finishFades();
-    t.measure();
-    bool same = t.sections.size() == rowsBefore.size();
-    for (size_t s = 0; same && s < rowsBefore.size(); ++s)
-        same = list.count(int(s)) || t.sections[s].rows() == rowsBefore[s];
-    if (!same) {
-        Log::line("TableView: the data source's other sections changed in a reload of sections; reloading it all");
-        return reloadData();
-    }
-    std::vector<int> mapping(rowsBefore.size());
-    for (size_t s = 0; s < mapping.size(); ++s) mapping[s] = list.count(int(s)) ? -1 : int(s);
-    t.change(mapping, animation == TableViewRowAnimation::Fade);
+    table_->changeSections(sections, false, animation == TableViewRowAnimation::Fade);
 }
 
 void TableView::deleteSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
-    State& t = *table_;
-    if (!t.loaded || t.busy) return reloadData();
-    auto keep = weak_from_this().lock();
-    std::set<int> list;
-    if (!t.checked(sections, list, "a deletion")) return reloadData();
-    std::vector<int> rowsBefore;
-    for (const auto& s : t.sections) rowsBefore.push_back(s.rows());
-    std::vector<int> mapping(rowsBefore.size());
-    int next = 0;
-    for (size_t s = 0; s < mapping.size(); ++s) mapping[s] = list.count(int(s)) ? -1 : next++;
-    t.finishFades();
-    t.measure();
-    bool same = int(t.sections.size()) == next;
-    for (size_t s = 0; same && s < mapping.size(); ++s)
-        same = mapping[s] < 0 || t.sections[size_t(mapping[s])].rows() == rowsBefore[s];
-    if (!same) {
-        Log::line("TableView: the data source does not match a deletion of sections; reloading it all");
-        return reloadData();
-    }
-    t.change(mapping, animation == TableViewRowAnimation::Fade);
+    table_->changeSections(sections, true, animation == TableViewRowAnimation::Fade);
 }
 
 void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated) {

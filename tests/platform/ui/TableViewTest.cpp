@@ -299,7 +299,7 @@ TEST(TableView, ReloadedAndDeletedSectionsEndWithTheRightRows) {
     EXPECT_EQ(s.table->numberOfSections(), 2);
     EXPECT_EQ(s.table->indexPathForSelectedRow(), std::nullopt);
     s.table->reloadSections({5}, TableViewRowAnimation::Fade);
-    EXPECT_TRUE(log.contains("does not have"));
+    EXPECT_TRUE(log.contains("names section 5, which the table does not have"));
 }
 
 TEST(TableView, TheWheelScrollsTheTable) {
