@@ -369,4 +369,8 @@ TEST(TableView, GroupedRowsRenderAsRoundedGroupsOverTheBackgroundView) {
     // The header's label shows below its 12-point header, over the group.
     const Rect second = s.table->rectForRowAtIndexPath({1, 0});
     EXPECT_EQ(b.pixelAtPoint({100, second.y() + 8}), (Px{255, 0, 0, 255}));
+    // Without a background view, what lies beneath the table shows.
+    s.table->setBackgroundView(nullptr);
+    EXPECT_EQ(driver.pixel({20, 100}), (Px{0, 128, 0, 255}));
+    EXPECT_EQ(driver.pixel({300, top.midY()}), white);
 }
