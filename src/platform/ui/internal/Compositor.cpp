@@ -12,6 +12,13 @@ namespace {
 // Draws a view's own picture into its backing when it was marked (or never drawn).
 void updateBacking(View& view, double scale) {
     auto& im = view.impl();
+    if (im.display) {
+        if (!im.needsDisplay) return;
+        im.needsDisplay = false;
+        auto display = im.display;  // it may replace itself
+        display();
+        return;
+    }
     if (im.drawState == DrawState::DoesNotDraw) return;
     if (!im.needsDisplay && im.drawState == DrawState::Draws) return;
     const Size size = im.bounds.size;

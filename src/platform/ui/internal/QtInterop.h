@@ -25,7 +25,7 @@ namespace platform::ui {
 
 // Pixels in the fast format for compositing.
 struct Image::Impl {
-    QImage image;  // Format_ARGB32_Premultiplied
+    QImage image;  // Format_ARGB32_Premultiplied, or Format_RGB32 for opaque frames
     double scale = 1;
 };
 

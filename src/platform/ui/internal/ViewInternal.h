@@ -2,6 +2,7 @@
 // Inside the UI layer only: a view's state, shared by the view, the animator and the compositor.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct View::Impl {
     bool baseDrawCalled = false;
     std::shared_ptr<Image> contents;  // set directly (image views) or drawn (views that draw)
     bool contentsFromDraw = false;
+    // Set on views that make their contents themselves (GL views): run in place of draw() when the
+    // view was marked, before it is painted.
+    std::function<void()> display;
 
     std::array<std::shared_ptr<PropertyAnimation>, kAnimCount> animations;
 

@@ -1,0 +1,3 @@
+#include "book/EMBookDataSource.h"
+
+EMBookDataSource::~EMBookDataSource() = default;

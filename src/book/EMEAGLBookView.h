@@ -1,0 +1,101 @@
+#pragma once
+// The page-turning book: a GL view with its own context and framebuffer, two pages in a three-slot
+// stack (middle: the current page, flat at (0, 0); bottom: the next page beneath it; top: the previous
+// page turned over to the left of the spine at (-W, 0); one slot is empty), drawn on demand.
+//
+// Coordinates are pixels (points times displayScale), W x H the view's size: view pixels have their
+// origin at the top-left corner, y downward; page coordinates are view pixels minus the page's origin;
+// drawing coordinates have their origin at the bottom-left corner, y upward.
+//
+// Every owner builds a new book each time it is shown, removes it from its superview, calls
+// cleanGLContext() once, and only then releases it. Main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "book/BookTypes.h"
+#include "book/EMEAGLPageView.h"
+#include "platform/gl/GLView.h"
+
+namespace platform::gl {
+class GLContext;
+}
+
+class EMBookDataSource;
+class EMBookViewDelegate;
+
+class EMEAGLBookView : public platform::gl::GLView {
+public:
+    // initWithFrame:delegate:dataSource:kidMode:buttonsResource: with a frame in points; nullptr when no
+    // GL context can be made current. The delegate and the data source are not kept alive.
+    static std::shared_ptr<EMEAGLBookView> initWithFrame(const platform::ui::Rect& frame, EMBookViewDelegate* delegate,
+                                                         EMBookDataSource* dataSource, bool kidMode,
+                                                         const std::string& buttonsResource);
+    ~EMEAGLBookView() override;
+
+    // Gives the colour buffer its storage at the view's pixel size and asks for a frame.
+    void layoutSubviews() override;
+    // Draws one frame, unless cleaned up, off the main thread, without a superview or hidden.
+    void drawView();
+    void becomeCurrentContext();
+    // Releases every GL resource of the book and its pages; later calls do nothing.
+    void cleanGLContext();
+
+    // The page stack.
+    void createPages();
+    EMEAGLPageView* pageForPoint(const PointF& point) const;
+    EMEAGLPageView* currentPage() const;  // the dragged page, else the middle page
+    EMEAGLPageView* topPage() const { return topPage_; }
+    EMEAGLPageView* middlePage() const { return middlePage_; }
+    EMEAGLPageView* bottomPage() const { return bottomPage_; }
+
+    // Conversions between view pixels, page coordinates and drawing coordinates.
+    PointF convertViewPointToPage(const PointF& point, const EMEAGLPageView& page) const;
+    PointF convertPagePointFromPage(const PointF& point, const EMEAGLPageView& page) const;
+    RectF convertViewRectToPage(const RectF& rect, const EMEAGLPageView& page) const;
+    RectF convertPageRectFromPage(const RectF& rect, const EMEAGLPageView& page) const;
+    // A rectangle of the page's picture (origin top-left) in drawing coordinates.
+    RectF convertPageTextureRectFromPage(const RectF& rect, const EMEAGLPageView& page) const;
+    RectF convertOpenGLRectToViewRect(const RectF& rect) const;
+
+    // Shadows of the next frame, drawn after the pages.
+    void drawShadows();
+
+    EMBookViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(EMBookViewDelegate* delegate) { delegate_ = delegate; }
+    EMBookDataSource* dataSource() const { return dataSource_; }
+    void setDataSource(EMBookDataSource* dataSource) { dataSource_ = dataSource; }
+    bool kidMode() const { return kidMode_; }
+    void setKidMode(bool kidMode) { kidMode_ = kidMode; }
+
+    float scaledFrameWidth() const { return scaledFrameWidth_; }
+    float scaledFrameHeight() const { return scaledFrameHeight_; }
+    int backingWidth() const { return backingWidth_; }
+    int backingHeight() const { return backingHeight_; }
+    bool openGLFinalized() const { return openGLFinalized_; }
+    bool draggingInProgress() const { return draggingInProgress_; }
+
+protected:
+    void displayLayer() override;
+
+private:
+    explicit EMEAGLBookView(const platform::ui::Rect& frame);
+    bool createContext();
+
+    float scaledFrameWidth_ = 0, scaledFrameHeight_ = 0;
+    std::unique_ptr<platform::gl::GLContext> context_;
+    int backingWidth_ = 0, backingHeight_ = 0;
+    unsigned defaultFramebuffer_ = 0, colorRenderbuffer_ = 0;
+    unsigned depthRenderbuffer_ = 0;  // never made; deleted only if set
+    bool openGLFinalized_ = false;
+    EMBookViewDelegate* delegate_ = nullptr;
+    EMBookDataSource* dataSource_ = nullptr;
+    std::vector<std::unique_ptr<EMEAGLPageView>> pages_;
+    EMEAGLPageView* topPage_ = nullptr;
+    EMEAGLPageView* middlePage_ = nullptr;
+    EMEAGLPageView* bottomPage_ = nullptr;
+    EMEAGLPageView* draggingPage_ = nullptr;
+    bool draggingInProgress_ = false;
+    bool kidMode_ = false;
+};

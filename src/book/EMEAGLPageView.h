@@ -1,0 +1,78 @@
+#pragma once
+// One sheet of the GL book. It lies to the right of the spine (side 0) or, turned over, to its left
+// (side 1), and draws itself into the book's GL context: its front face with the picture, the back face
+// with the same picture mirrored under a white veil.
+//
+// Frames, in pixels, w x h the page size: the touch frame has its origin at the page's top-left corner,
+// y downward; the mesh frame is the book's GL world, y upward, the spine at x = 0, so a flat side-0 page
+// spans [0, w] and a flat side-1 page [-w, 0]. Main thread only, inside the book's current context.
+// Before a page goes its owner calls cleanGLContext(); destroying a page without it is a programming
+// error that stops the process.
+
+#include <array>
+#include <memory>
+
+#include "book/BookTypes.h"
+#include "book/PageGrid.h"
+
+namespace platform::ui {
+class Image;
+}
+
+class EMEAGLBookView;
+
+class EMEAGLPageView {
+public:
+    // initWithBookView:pageRect: (a rectangle in pixels). The grid is set by initCoordsForActiveSide() next.
+    EMEAGLPageView(EMEAGLBookView* bookView, const RectF& pageRect);
+    ~EMEAGLPageView();
+    EMEAGLPageView(const EMEAGLPageView&) = delete;
+    EMEAGLPageView& operator=(const EMEAGLPageView&) = delete;
+
+    // Lays the page flat on a side (0 or 1).
+    void initCoordsForActiveSide(int side);
+    // Renders the picture (or white for nullptr) into a new texture and asks the book to redraw.
+    void setImage(const std::shared_ptr<platform::ui::Image>& image);
+    // Where setImage() draws a picture of this size, in the texture bitmap with its origin at the
+    // lower-left corner: the whole page for a picture exactly the page's size (points against pixels),
+    // else the device's picture frame.
+    RectF drawingRectForImageSize(const SizeF& imageSize) const;
+    // Expects the book's drawing state (texturing, culling, client arrays, blending one / one minus
+    // source alpha).
+    void drawView();
+    void cleanGLContext();
+
+    float immobileLineX() const;
+    PointF pageOrigin() const { return pageRect_.origin; }
+    void setPageOrigin(const PointF& origin) { pageRect_.origin = origin; }
+    const RectF& pageRect() const { return pageRect_; }
+    RectF inversePageRect(const RectF& rect) const;
+    int activeSide() const { return activeSide_; }
+    EMEAGLBookView* bookView() const { return bookView_; }
+    void setBookView(EMEAGLBookView* bookView) { bookView_ = bookView; }
+
+    unsigned texture() const { return texture_; }
+    unsigned width() const { return width_; }    // texture pixels, a power of two
+    unsigned height() const { return height_; }  // texture pixels, a power of two
+    float maxS() const { return maxS_; }
+    float maxT() const { return maxT_; }
+    bool bended() const { return bended_; }
+    bool openGLFinalized() const { return openGLFinalized_; }
+    const PageGridVertexes& vertexCoordinates() const { return vertexCoordinates_; }
+    const PageGridTextures& textureCoordinates() const { return textureCoordinates_; }
+
+private:
+    int activeSide_ = 0;
+    unsigned texture_ = 0;
+    PageGridVertexes vertexCoordinates_{};
+    PageGridTextures textureCoordinates_{};
+    float maxS_ = 0;
+    float maxT_ = 0;
+    unsigned width_ = 0;
+    unsigned height_ = 0;
+    bool openGLFinalized_ = false;
+    EMEAGLBookView* bookView_;  // the owner
+    RectF pageRect_;
+    std::array<float, 4> precomputedBlendingColor_{1, 1, 1, 0.75f};
+    bool bended_ = false;
+};
