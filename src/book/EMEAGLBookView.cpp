@@ -1,5 +1,7 @@
 #include "book/EMEAGLBookView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "book/BookViewFunctions.h"
@@ -19,6 +21,14 @@ namespace {
 constexpr float kEyeDistanceDivisor = 1.1566f;
 // A context that keeps reporting errors (a lost one) must not hold the main thread.
 constexpr int kMaxErrorReads = 32;
+
+// Soft shadows: the offsets' base and wide lengths, the distance below which a fold segment widens
+// the shadow at its inner corners, and the alpha at the inner edge.
+constexpr float kSoftBaseWidth = 25;
+constexpr float kSoftWideWidth = 75;
+constexpr float kSoftClosenessLimit = 300;
+constexpr float kSoftEndExtension = 2;
+constexpr float kSoftInnerAlpha = 0.2f;
 }  // namespace
 
 EMEAGLBookView::EMEAGLBookView(const platform::ui::Rect& frame) : GLView(frame) {}
@@ -71,6 +81,7 @@ std::shared_ptr<EMEAGLBookView> EMEAGLBookView::initWithFrame(const platform::ui
 
     book->createPages();
     book->draggingInProgress_ = false;
+    book->shadowsCount_ = 0;
     return book;
 }
 
@@ -156,7 +167,110 @@ void EMEAGLBookView::drawView() {
     presentRenderbuffer();
 }
 
-void EMEAGLBookView::drawShadows() {}
+float EMEAGLBookView::distance(PointF a, PointF b) {
+    const double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y);
+    return float(std::sqrt(dx * dx + dy * dy));
+}
+
+void EMEAGLBookView::clearShadows() {
+    for (int i = 0; i < shadowsCount_; ++i) shadows_[size_t(i)] = ShadowStrip{};
+    shadowsCount_ = 0;
+}
+
+void EMEAGLBookView::addShadowWithVertexes(std::vector<float> vertexes, std::vector<float> colors, int count,
+                                           unsigned type) {
+    if (shadowsCount_ >= kMaxShadows) {
+        platform::Log::printf("Book view: a shadow strip beyond the %d of a frame is dropped", kMaxShadows);
+        return;
+    }
+    shadows_[size_t(shadowsCount_++)] = ShadowStrip{std::move(vertexes), std::move(colors), count, type};
+}
+
+void EMEAGLBookView::drawShadows() {
+    if (shadowsCount_ == 0) return;
+    const Functions& gl = Functions::current();
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_TEXTURE_2D);
+    gl.EnableClientState(GL_COLOR_ARRAY);
+    for (int i = 0; i < shadowsCount_; ++i) {
+        const ShadowStrip& strip = shadows_[size_t(i)];
+        gl.ColorPointer(4, GL_FLOAT, 0, strip.colors.data());
+        gl.VertexPointer(3, GL_FLOAT, 0, strip.vertexes.data());
+        gl.DrawArrays(strip.type, 0, strip.count);
+    }
+    gl.DisableClientState(GL_COLOR_ARRAY);
+    gl.Enable(GL_TEXTURE_2D);
+    gl.Enable(GL_CULL_FACE);
+}
+
+void EMEAGLBookView::pageDropsSoftShadowsWithCorners(const EMEAGLPageView& page, const PointF* p, int n) {
+    if (n < 2) return;
+    // Each corner's offset leans 45 degrees back along the outline at the first corner and forward at
+    // every other, all on the same side of it; each is scaled to the base width.
+    const float r = std::sqrt(2.0f) / 2, c = -r;
+    const auto corners = static_cast<size_t>(n);
+    std::vector<PointF> inner(corners), outer(corners);
+    // Two equal consecutive corners leave an offset without length: the segments at it get no strip.
+    std::vector<bool> hasOffset(corners);
+    for (int i = 0; i < n; ++i) {
+        const PointF d = i == 0 ? PointF{p[1].x - p[0].x, p[1].y - p[0].y} : PointF{p[i - 1].x - p[i].x, p[i - 1].y - p[i].y};
+        const float s = i == 0 ? r : -r;
+        PointF offset{d.x * c - d.y * s, d.x * s + d.y * c};
+        const float length = distance(offset, {0, 0});
+        hasOffset[size_t(i)] = length > 0;
+        if (length > 0) offset = {offset.x * kSoftBaseWidth / length, offset.y * kSoftBaseWidth / length};
+        inner[size_t(i)] = convertPagePointFromPage(p[i], page);
+        outer[size_t(i)] = convertPagePointFromPage({p[i].x + offset.x, p[i].y + offset.y}, page);
+    }
+    // outer = from + factor * (outer - from)
+    auto stretch = [&](int i, PointF from, float factor) {
+        PointF& u = outer[size_t(i)];
+        u = {from.x + factor * (u.x - from.x), from.y + factor * (u.y - from.y)};
+    };
+    // A short fold segment casts a wider shadow at its inner corners, up to the wide width.
+    auto widen = [&](int i, float segment) {
+        const float t = (kSoftClosenessLimit - segment) / kSoftClosenessLimit;
+        const float width = kSoftBaseWidth + t * (kSoftWideWidth - kSoftBaseWidth);
+        stretch(i, inner[size_t(i)], width / kSoftBaseWidth);
+    };
+    const float wide = kSoftWideWidth / kSoftBaseWidth;
+    stretch(0, inner[0], wide);
+    stretch(n - 1, inner[size_t(n - 1)], wide);
+    if (n == 3) {
+        const float shortest = std::min(distance(inner[0], inner[1]), distance(inner[1], inner[2]));
+        if (shortest < kSoftClosenessLimit) widen(1, shortest);
+        stretch(0, outer[1], kSoftEndExtension);
+        stretch(2, outer[1], kSoftEndExtension);
+    } else if (n == 4) {
+        const float first = distance(inner[0], inner[1]), last = distance(inner[2], inner[3]);
+        if (first < kSoftClosenessLimit) widen(1, first);
+        if (last < kSoftClosenessLimit) widen(2, last);
+    }
+
+    const float w = scaledFrameWidth_, h = scaledFrameHeight_;
+    // The shadow fades out over the book's rightmost third and is gone at its right edge.
+    auto fade = [&](float x) { return w - x < w / 3 ? std::max(0.0f, (w - x) / (w / 3)) : 1.0f; };
+    for (int i = 0; i + 1 < n; ++i) {
+        if (!hasOffset[size_t(i)] || !hasOffset[size_t(i + 1)]) continue;
+        std::array<PointF, 4> v = {inner[size_t(i)], inner[size_t(i + 1)], outer[size_t(i)], outer[size_t(i + 1)]};
+        float f0 = fade(v[0].x), f1 = fade(v[1].x);
+        if (f0 < f1) {
+            // Start at the darker inner corner.
+            std::swap(v[0], v[1]);
+            std::swap(v[2], v[3]);
+            std::swap(f0, f1);
+        }
+        const std::array<float, 4> alphas = {kSoftInnerAlpha * f0, kSoftInnerAlpha * f1, 0, 0};
+        std::vector<float> vertexes, colors;
+        vertexes.reserve(12);
+        colors.reserve(16);
+        for (size_t k = 0; k < 4; ++k) {
+            vertexes.insert(vertexes.end(), {v[k].x, h - v[k].y, 1.0f});
+            colors.insert(colors.end(), {0, 0, 0, alphas[k]});
+        }
+        addShadowWithVertexes(std::move(vertexes), std::move(colors), 4, GL_TRIANGLE_STRIP);
+    }
+}
 
 void EMEAGLBookView::cleanGLContext() {
     if (openGLFinalized_) return;

@@ -10,6 +10,7 @@
 // Every owner builds a new book each time it is shown, removes it from its superview, calls
 // cleanGLContext() once, and only then releases it. Main thread only.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,8 +60,23 @@ public:
     RectF convertPageTextureRectFromPage(const RectF& rect, const EMEAGLPageView& page) const;
     RectF convertOpenGLRectToViewRect(const RectF& rect) const;
 
-    // Shadows of the next frame, drawn after the pages.
+    // Shadows of the next frame, drawn after the pages: black strips of 4 or 5 vertices (x, y, z in
+    // drawing coordinates; r, g, b, alpha each), at most 7 between two clearShadows().
+    struct ShadowStrip {
+        std::vector<float> vertexes;
+        std::vector<float> colors;
+        int count = 0;
+        unsigned type = 0;  // the GL primitive
+    };
+    static constexpr int kMaxShadows = 7;
+    void clearShadows();
+    // Takes the arrays over; a strip beyond the table's 7 is dropped with a log line.
+    void addShadowWithVertexes(std::vector<float> vertexes, std::vector<float> colors, int count, unsigned type);
     void drawShadows();
+    // One soft strip along each segment between consecutive corners (page coordinates, at least 2).
+    void pageDropsSoftShadowsWithCorners(const EMEAGLPageView& page, const PointF* corners, int count);
+    int shadowsCount() const { return shadowsCount_; }
+    const ShadowStrip& shadow(int index) const { return shadows_[size_t(index)]; }
 
     EMBookViewDelegate* delegate() const { return delegate_; }
     void setDelegate(EMBookViewDelegate* delegate) { delegate_ = delegate; }
@@ -82,6 +98,8 @@ protected:
 private:
     explicit EMEAGLBookView(const platform::ui::Rect& frame);
     bool createContext();
+    // The book's own distance, computed in double precision.
+    static float distance(PointF a, PointF b);
 
     float scaledFrameWidth_ = 0, scaledFrameHeight_ = 0;
     std::unique_ptr<platform::gl::GLContext> context_;
@@ -97,5 +115,7 @@ private:
     EMEAGLPageView* bottomPage_ = nullptr;
     EMEAGLPageView* draggingPage_ = nullptr;
     bool draggingInProgress_ = false;
+    std::array<ShadowStrip, kMaxShadows> shadows_;
+    int shadowsCount_ = 0;
     bool kidMode_ = false;
 };

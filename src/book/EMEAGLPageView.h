@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "book/BookTypes.h"
 #include "book/PageGrid.h"
@@ -21,8 +22,24 @@ class Image;
 
 class EMEAGLBookView;
 
+// A fold in the touch frame: the fold line's ends on the page border, and the new places of the outer
+// corners it carries over (o is (0, 0) when it carries one).
+struct PageFold {
+    PointF x0, x1, p, o;
+};
+
+// The folded flap's corners in the touch frame, 3 or 4 of them.
+struct FlapOutline {
+    std::array<PointF, 4> corners{};
+    int count = 0;
+};
+
 class EMEAGLPageView {
 public:
+    // How a fold cuts the page: both outer corners carried (the line runs from the top edge to the
+    // bottom edge), the outer top corner cut off, or the outer bottom corner cut off.
+    enum FoldKind { kFoldAcross = 0, kFoldTopCorner = 1, kFoldBottomCorner = 2 };
+
     // initWithBookView:pageRect: (a rectangle in pixels). The grid is set by initCoordsForActiveSide() next.
     EMEAGLPageView(EMEAGLBookView* bookView, const RectF& pageRect);
     ~EMEAGLPageView();
@@ -41,6 +58,25 @@ public:
     // source alpha).
     void drawView();
     void cleanGLContext();
+
+    // The fold that carries the start point S of a drag to the current point C: along the bisector of
+    // S and C, or, where that would tear the page from the spine, through the spine corner the finger
+    // moves away from. Nothing when S equals C or the construction has no solution.
+    std::optional<PageFold> foldForStartPoint(PointF start, PointF current) const;
+    // Folds the page so (keeps it as it was when foldForStartPoint() has nothing).
+    void bendOverWithStartPoint(PointF start, PointF current);
+    // The line AB's crossings with the page border: YES when it crosses the spine edge within the page
+    // or is horizontal; otherwise NO with p1, p2 its crossings of the other edges.
+    bool findIntersectionsWithBorderForLineWithStart(PointF a, PointF b, PointF& p1, PointF& p2) const;
+    // Rebuilds the grid for the fold, hands the book the two strips along the fold and the flap's
+    // outline for its soft shadow.
+    void bendOverLineWithX0(PointF x0, PointF x1, PointF p, PointF o);
+    // Re-centres N(1,1) and recomputes the texture coordinates of the nodes a fold moves.
+    void correctGrid();
+    FoldKind foldKind(PointF x0, PointF x1) const;
+    // The width of the shadow strips along a fold whose ends are these.
+    float shadowWidth(PointF x0, PointF x1) const;
+    FlapOutline flapOutline(FoldKind kind, PointF x0, PointF x1, PointF p, PointF o) const;
 
     float immobileLineX() const;
     PointF pageOrigin() const { return pageRect_.origin; }
@@ -62,6 +98,11 @@ public:
     const PageGridTextures& textureCoordinates() const { return textureCoordinates_; }
 
 private:
+    float outerLineX() const { return activeSide_ == 0 ? pageRect_.size.width : 0; }
+    Vertex3D toMesh(PointF p) const;
+    // One strip along the fold, on the flap (pass 0) or on the page beneath (pass 1), to the book.
+    void addFoldStrip(int pass, FoldKind kind, PointF x0, PointF x1, PointF ta, PointF tb, float width);
+
     int activeSide_ = 0;
     unsigned texture_ = 0;
     PageGridVertexes vertexCoordinates_{};

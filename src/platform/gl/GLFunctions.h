@@ -36,6 +36,7 @@
     X(void, ColorPointer, (GLint size, GLenum type, GLsizei stride, const void* pointer),                       \
       (size, type, stride, pointer))                                                                            \
     X(void, DrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count))                        \
+    X(void, Finish, (), ())                                                                                     \
     X(void, MatrixMode, (GLenum mode), (mode))                                                                  \
     X(void, PushMatrix, (), ())                                                                                 \
     X(void, PopMatrix, (), ())                                                                                  \
