@@ -11,30 +11,22 @@ Run tools/content/setup.sh once, then tools/content/build.py.
 
 import argparse
 import csv
-import json
 import os
 import plistlib
 import re
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
-import unicodedata
 import zipfile
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 
-from fontTools.ttLib import TTFont
+import screens
+from common import (BORDERS, KIND_COLOURS, OPENMOJI, OPENMOJI_VERSION, PASTELS, RESOURCES, TOOL_DIR,
+                    document, emoji_svg, esc, fit_size, fonts, nfc, openmoji_authors, render, run,
+                    text_el, caf_without_padding)
 
-TOOL_DIR = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.normpath(os.path.join(TOOL_DIR, "..", ".."))
-RESOURCES = os.path.join(REPO, "resources")
 MANIFEST = os.path.join(TOOL_DIR, "generated.txt")
-OPENMOJI_VERSION = "17.0.0"
-OPENMOJI = os.path.join(TOOL_DIR, ".cache", f"openmoji-{OPENMOJI_VERSION}", "package")
-FONT_FILE = "/usr/share/fonts/truetype/paratype/PTS75F.ttf"  # PT Sans Bold
-FONT_FAMILY = "PT Sans"
 
 # Pixel sizes. Tablet pictures match the card viewer's 720x540 point frame on a 1024x768 tablet,
 # phone pictures its 360x270 point frame on a 480x320 phone; the large folders hold the share copies.
@@ -58,18 +50,9 @@ OTHER_VOICE = {"ru": "en-gb", "en-gb": "ru"}
 # The alphabet tables' owl button says its name.
 EXTRA_WORDS = [("sounds/филин.caf", "ru", "филин"), ("sounds/owl.caf", "en-gb", "owl")]
 
-KIND_COLOURS = {"vowel": "#D8323C", "consonant": "#1E66C8", "sign": "#7A55B5"}
-PASTELS = ["#FFE7A3", "#CFE9FF", "#D8F3C4", "#FFD7E2", "#E5DAFF", "#FFDDBF", "#C8F0EA", "#F2EDB8"]
-BORDERS = ["#F2C14E", "#7DB8EA", "#93CF73", "#F08CA8", "#AD95E8", "#F2A866", "#6FCBBE", "#D3C75A"]
-INK = "#2E3440"
-
 SPEED_WORD = 130
 SPEED_LETTER = 130
 SPEED_SHORT = 160
-
-
-def nfc(text):
-    return unicodedata.normalize("NFC", text)
 
 
 @dataclass
@@ -134,51 +117,7 @@ def check_table(cards):
         sys.exit("cards.tsv: " + "; ".join(problems))
 
 
-def run(args, **kw):
-    subprocess.run(args, check=True, **kw)
-
-
 # ---------------------------------------------------------------- pictures
-
-class Fonts:
-    def __init__(self):
-        font = TTFont(FONT_FILE)
-        self.cmap = font.getBestCmap()
-        self.advances = font["hmtx"].metrics
-        self.upm = font["head"].unitsPerEm
-
-    def width(self, text, size):
-        units = sum(self.advances[self.cmap[ord(ch)]][0] for ch in text if ord(ch) in self.cmap)
-        return units * size / self.upm
-
-
-FONTS = None
-
-
-def emoji_svg(code, x, y, size, tag):
-    """The OpenMoji picture as a nested <svg> placed at (x, y), with its ids made unique."""
-    with open(os.path.join(OPENMOJI, "color", "svg", f"{code}.svg"), encoding="utf-8") as f:
-        svg = f.read()
-    svg = re.sub(r"<\?xml[^>]*\?>", "", svg).strip()
-    svg = re.sub(r'\bid="([^"]+)"', lambda m: f'id="{tag}-{m.group(1)}"', svg)
-    svg = re.sub(r"url\(#([^)]+)\)", lambda m: f"url(#{tag}-{m.group(1)})", svg)
-    svg = re.sub(r'href="#([^"]+)"', lambda m: f'href="#{tag}-{m.group(1)}"', svg)
-    return svg.replace("<svg ", f'<svg x="{x}" y="{y}" width="{size}" height="{size}" ', 1)
-
-
-def document(width, height, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-            f'viewBox="0 0 {width} {height}">{body}</svg>')
-
-
-def esc(text):
-    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-
-
-def text_el(x, y, size, body, fill=INK, anchor="middle"):
-    return (f'<text x="{x}" y="{y}" font-family="{FONT_FAMILY}" font-weight="bold" '
-            f'font-size="{size:.1f}" fill="{fill}" text-anchor="{anchor}">{body}</text>')
-
 
 def letter_pair(c):
     return c.letter + c.lower
@@ -195,9 +134,7 @@ def word_with_letter(c):
 def card_svg(c):
     w, h = CARD_TABLET
     pastel, border = PASTELS[c.index % len(PASTELS)], BORDERS[c.index % len(BORDERS)]
-    size = 84.0
-    while FONTS.width(c.word, size) > 620:
-        size -= 2
+    size = fit_size(c.word, 84.0, 620)
     body = (f'<rect width="{w}" height="{h}" fill="{pastel}"/>'
             f'<rect x="16" y="16" width="{w - 32}" height="{h - 32}" rx="34" fill="#FFFFFF" '
             f'stroke="{border}" stroke-width="6"/>'
@@ -219,9 +156,7 @@ def game_svg(c):
 def letter_svg(c):
     w, h = LETTER_PICTURE
     colour = KIND_COLOURS[c.kind]
-    size = 130.0
-    while FONTS.width(letter_pair(c), size) > w - 40:
-        size -= 2
+    size = fit_size(letter_pair(c), 130.0, w - 40)
     body = (f'<rect x="5" y="5" width="{w - 10}" height="{h - 10}" rx="24" fill="#FFFFFF" '
             f'stroke="{colour}" stroke-width="8"/>'
             + text_el(w / 2, h / 2 + size * 0.35, size, esc(letter_pair(c)), colour))
@@ -247,45 +182,7 @@ def cover_svg(set_id, cards):
     return document(s, s, body)
 
 
-def render(svg, out_png, width, height, workdir):
-    os.makedirs(os.path.dirname(out_png), exist_ok=True)
-    fd, svg_path = tempfile.mkstemp(suffix=".svg", dir=workdir)
-    with os.fdopen(fd, "w", encoding="utf-8") as f:
-        f.write(svg)
-    raw = out_png + ".raw.png"
-    run(["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png", "-o", raw, svg_path])
-    os.remove(svg_path)
-    # Flat illustrations lose nothing visible in a palette; keep the full picture when they would.
-    r = subprocess.run(["pngquant", "--quality=70-98", "--speed=1", "--strip", "--skip-if-larger",
-                        "--force", "--output", out_png, raw])
-    if r.returncode == 0:
-        os.remove(raw)
-    elif r.returncode in (98, 99):
-        os.replace(raw, out_png)
-    else:
-        sys.exit(f"pngquant failed on {out_png}")
-
-
 # ---------------------------------------------------------------- sounds
-
-def caf_without_padding(path):
-    """Drops the 'free' chunks that the CAF writer reserves; they only cost space."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:4] != b"caff":
-        sys.exit(f"{path}: not a CAF file")
-    out = [data[:8]]
-    pos = 8
-    while pos < len(data):
-        kind = data[pos:pos + 4]
-        (size,) = struct.unpack(">q", data[pos + 4:pos + 12])
-        end = len(data) if size < 0 else pos + 12 + size
-        if kind != b"free":
-            out.append(data[pos:end])
-        pos = end
-    with open(path, "wb") as f:
-        f.write(b"".join(out))
-
 
 def speak(text, voice, speed, out_caf, workdir, cut=None):
     """Speaks the text into a CAF file; with `cut`, keeps only its first `cut` seconds."""
@@ -306,11 +203,6 @@ def speak(text, voice, speed, out_caf, workdir, cut=None):
 
 # ---------------------------------------------------------------- catalogue and archives
 
-def openmoji_authors():
-    with open(os.path.join(OPENMOJI, "data", "openmoji.json"), encoding="utf-8") as f:
-        return {e["hexcode"]: e["openmoji_author"] for e in json.load(f)}
-
-
 def copyright_record(c, authors):
     author = authors.get(c.emoji)
     if not author:
@@ -325,15 +217,17 @@ def copyright_record(c, authors):
 
 
 def write_credits(cards, authors, path):
-    lines = ["# Picture credits of the built-in cards", "",
+    lines = ["# Credits of the built-in content", "",
              f"Pictures: OpenMoji {OPENMOJI_VERSION} (https://openmoji.org/), licensed under CC BY-SA 4.0",
-             "(https://creativecommons.org/licenses/by-sa/4.0/). The card, game and cover pictures that",
-             "build.py makes from them (lettering, frames, layout) are shared under the same licence.", "",
+             "(https://creativecommons.org/licenses/by-sa/4.0/). The card, game, cover and screen pictures",
+             "that build.py makes from them (lettering, frames, layout) are shared under the same licence.", "",
+             "## Pictures of the cards", "",
              "| set | letter | word | picture | author | source |", "|---|---|---|---|---|---|"]
     for c in cards:
         record = copyright_record(c, authors)
         lines.append(f"| {c.set_id} | {c.letter} | {c.word} | {c.emoji} | {authors[c.emoji]} "
                      f"| {record['sourceURL']} |")
+    lines += screens.credits()
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -478,8 +372,6 @@ def main():
     if not os.path.isdir(OPENMOJI):
         sys.exit(f"OpenMoji {OPENMOJI_VERSION} is missing: run tools/content/setup.sh first")
 
-    global FONTS
-    FONTS = Fonts()
     cards = read_table(os.path.join(TOOL_DIR, "cards.tsv"))
     authors = openmoji_authors()
     entries = catalogue(cards, authors)
@@ -489,6 +381,8 @@ def main():
         stage = os.path.join(tmp, "stage")
         os.makedirs(work)
         jobs = jobs_for(cards, stage, work)
+        kinds = {c.letter: c.kind for c in cards}
+        jobs += screens.jobs(os.path.join(stage, "bundle"), work, kinds, [c.emoji for c in cards])
         with ThreadPoolExecutor(max_workers=args.jobs) as pool:
             for future in [pool.submit(fn, *a) for fn, a in jobs]:
                 future.result()

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "BundleFilesTestSupport.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileUtil.h"
@@ -19,6 +19,7 @@
 #include "platform/testing/TestSupport.h"
 
 using namespace platform;
+using namespace bundle_files;
 
 namespace {
 
@@ -42,30 +43,12 @@ const BuiltInSet kSets[] = {{"0", "animals.zip", "ru", kRussian, "animals/shopIm
 // The memory games deal picture cards from the first 15 cards of a deck.
 constexpr size_t kGamePictureCards = 15;
 
-uint32_t be32(const std::string& s, size_t at) {
-    return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 |
-           uint32_t(uint8_t(s[at + 2])) << 8 | uint32_t(uint8_t(s[at + 3]));
-}
-uint64_t be64(const std::string& s, size_t at) { return uint64_t(be32(s, at)) << 32 | be32(s, at + 4); }
 uint32_t le16(const std::string& s, size_t at) { return uint8_t(s[at]) | uint32_t(uint8_t(s[at + 1])) << 8; }
 uint32_t le32(const std::string& s, size_t at) { return le16(s, at) | le16(s, at + 2) << 16; }
 
-struct Size {
-    uint32_t width = 0, height = 0;
-};
-
-// Width and height from the PNG header; zero when the file is missing or no PNG.
-Size pngSize(const std::string& path) {
-    auto bytes = FileUtil::readFile(path);
-    if (!bytes || bytes->size() < 24 || bytes->compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
-        bytes->compare(12, 4, "IHDR") != 0)
-        return {};
-    return {be32(*bytes, 16), be32(*bytes, 20)};
-}
-
 // Covers a frame of w x h points at scale 1 without upscaling, in that shape (within a pixel).
 ::testing::AssertionResult coversFrame(const std::string& path, uint32_t w, uint32_t h) {
-    Size s = pngSize(path);
+    PixelSize s = pngSize(path);
     if (s.width == 0) return ::testing::AssertionFailure() << path << " is missing or no PNG";
     if (s.width < w || s.height < h)
         return ::testing::AssertionFailure() << path << " is " << s.width << "x" << s.height
@@ -79,36 +62,9 @@ Size pngSize(const std::string& path) {
 
 // A CAF file of 16-bit integer linear PCM with at least a tenth of a second of sound.
 ::testing::AssertionResult isSpokenCaf(const std::string& path) {
-    auto bytes = FileUtil::readFile(path);
-    if (!bytes) return ::testing::AssertionFailure() << path << " is missing";
-    const std::string& b = *bytes;
-    if (b.size() < 8 || b.compare(0, 4, "caff") != 0) return ::testing::AssertionFailure() << path << " is no CAF";
-    double rate = 0;
-    uint32_t bits = 0, channels = 0, flags = 0;
-    uint64_t dataBytes = 0;
-    bool pcm = false;
-    for (size_t at = 8; at + 12 <= b.size();) {
-        std::string type = b.substr(at, 4);
-        int64_t size = int64_t(be64(b, at + 4));
-        size_t body = at + 12;
-        size_t end = size < 0 ? b.size() : body + size_t(size);
-        if (end > b.size()) return ::testing::AssertionFailure() << path << ": chunk " << type << " is cut short";
-        if (type == "desc" && size >= 32) {
-            uint64_t rateBits = be64(b, body);
-            std::memcpy(&rate, &rateBits, sizeof rate);
-            pcm = b.compare(body + 8, 4, "lpcm") == 0;
-            flags = be32(b, body + 12);
-            channels = be32(b, body + 24);
-            bits = be32(b, body + 28);
-        } else if (type == "data" && end >= body + 4) {
-            dataBytes = end - body - 4;  // after the edit count
-        }
-        at = end;
-    }
-    if (!pcm || (flags & 1) != 0 || bits != 16 || channels == 0)
-        return ::testing::AssertionFailure() << path << " is not 16-bit integer PCM";
-    if (rate < 8000 || dataBytes < uint64_t(rate * 0.1) * 2 * channels)
-        return ::testing::AssertionFailure() << path << " holds too little sound";
+    CafFile caf = readCaf(path);
+    if (!caf.error.empty()) return ::testing::AssertionFailure() << caf.error;
+    if (caf.rate < 8000 || caf.seconds() < 0.1) return ::testing::AssertionFailure() << path << " holds too little sound";
     // And the application's player reads it.
     audio::AudioError error;
     auto player = audio::AudioPlayer::create(path, &error);
