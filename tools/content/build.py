@@ -23,8 +23,8 @@ from dataclasses import dataclass
 
 import screens
 from common import (BORDERS, KIND_COLOURS, OPENMOJI, OPENMOJI_VERSION, PASTELS, RESOURCES, TOOL_DIR,
-                    document, emoji_svg, esc, fit_size, fonts, nfc, openmoji_authors, render, run,
-                    text_el, caf_without_padding)
+                    caf_without_padding, document, emoji_svg, esc, fit_size, nfc, openmoji_authors,
+                    render, run, text_el)
 
 MANIFEST = os.path.join(TOOL_DIR, "generated.txt")
 

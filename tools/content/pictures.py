@@ -30,7 +30,6 @@ VIOLET = "#7A55B5"
 WHITE = "#FFFFFF"
 # OpenMoji's own fills, for shapes drawn to sit beside its pictures.
 OM_GREEN = "#B1CC33"
-OM_YELLOW = "#FCEA2B"
 OM_LIGHT_BLUE = "#92D3F5"
 
 # Where each OpenMoji picture's drawing lies in its 72x72 box (x0, y0, x1, y1), to fit it tightly.
@@ -441,7 +440,7 @@ def game_front(count, code, pastel, border):
 def star_row(cx, y, n, size, tag):
     gap = size * 0.12
     x0 = cx - (n * size + (n - 1) * gap) / 2
-    return "".join(emoji("2B50", f"{tag}{i}", x0 + i * (size + gap), y, size, size, "stars")
+    return "".join(emoji("2B50", f"{tag}{i}", x0 + i * (size + gap), y, size, size, "the game tiles' backs")
                    for i in range(n))
 
 
@@ -584,20 +583,40 @@ def flag(code):
 
 # ---------------------------------------------------------------- figures and icons
 
-def fitted(code, use, align="xMidYMid meet"):
-    def draw(w, h):
-        EMOJI_USES.setdefault(code, set()).add(use)
-        x0, y0, x1, y1 = EMOJI_EXTENT[code]
-        body = emoji_box(code, "e", 0, 0, w, h, (x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2), align)
-        return document(w, h, body)
-    return draw
+def fitted(code, use):
+    """The OpenMoji picture alone, filling the picture."""
+    return lambda w, h: document(w, h, emoji(code, "e", 0, 0, w, h, use))
 
 
 def rocket(w, h):
-    """The rocket flies up and to the right as the figure moves, (3, -4); its tail at the bottom left."""
+    """The rocket points up and to the right as the figure flies, 3 across for 4 up on a tablet and
+    at 45 degrees on a phone; its tail at the bottom left, where the puffs start."""
     k = w / 100
+    turn = -8 if w >= 100 else 0
     body = group(emoji("1F680", "e", 4 * k, 54 * k, 92 * k, 92 * k, "the rocket figure"),
-                 rotate=-8, cx=50 * k, cy=100 * k)
+                 rotate=turn, cx=50 * k, cy=100 * k)
+    return document(w, h, body)
+
+
+def yacht(w, h):
+    """The sailing boat at the bottom of its picture, its water fading out round the hull so that it
+    sails over whatever the background shows."""
+    x0, y0, x1, y1 = EMOJI_EXTENT["26F5"]
+    scale = h / (y1 - y0 + 2)
+    bx = (w - (x1 - x0 + 2) * scale) / 2
+
+    def at(u, v):  # a point of OpenMoji's 72x72 drawing, in the picture
+        return bx + (u - x0 + 1) * scale, (v - y0 + 1) * scale
+
+    sx, sy = at(0, 0)
+    hx, hy = at(16, 39)  # the hull with its outline: 16..58 across, 39..49 down
+    cx, cy = at(36.3, 47)
+    mask = (f'<mask id="m"><radialGradient id="g"><stop offset="0.5" stop-color="#fff"/>'
+            f'<stop offset="1" stop-color="#000"/></radialGradient>'
+            f'<ellipse cx="{cx:.1f}" cy="{cy:.1f}" rx="{30 * scale:.1f}" ry="{13 * scale:.1f}" fill="url(#g)"/>'
+            f'<rect width="{w:g}" height="{hy:.1f}" fill="#fff"/>'
+            f'<rect x="{hx:.1f}" y="{hy:.1f}" width="{42 * scale:.1f}" height="{10 * scale:.1f}" fill="#fff"/></mask>')
+    body = mask + f'<g mask="url(#m)">{emoji("26F5", "e", bx, 0, w - 2 * bx, h, "the sailing boat figure")}</g>'
     return document(w, h, body)
 
 
@@ -787,8 +806,7 @@ def pictures(kinds):
             device_files("animation/rocket", (100, 150), (50, 75), rocket),
             any_device("animation/cloud", (50, 50), fitted("2601", "the rocket's puffs of smoke")),
             device_files("animation/coon", (250, 362), (126, 182), coon),
-            device_files("animation/yacht", (550, 370), (276, 178),
-                         fitted("26F5", "the sailing boat figure", "xMidYMax meet"))]
+            device_files("animation/yacht", (550, 370), (276, 178), yacht)]
     out += [any_device(f"main_menu/{kind}_button", (60, 40), menu_plate(kind)) for kind in ("top", "middle", "bottom")]
     out += [any_device(f"flag{n}", (48, 32), flag(code))
             for n, code in enumerate(("1F1F7-1F1FA", "1F1EC-1F1E7", "1F1FA-1F1F8"))]
