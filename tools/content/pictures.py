@@ -32,11 +32,11 @@ WHITE = "#FFFFFF"
 OM_GREEN = "#B1CC33"
 OM_LIGHT_BLUE = "#92D3F5"
 
-# Where each OpenMoji picture's drawing lies in its 72x72 box (x0, y0, x1, y1), to fit it tightly.
+# Where each OpenMoji picture's drawing lies in its 72x72 box (x0, y0, x1, y1), measured on its
+# rendering, to fit it tightly.
 EMOJI_EXTENT = {
     "1F388": (16.7, 3.0, 69.0, 66.1),
     "1F3C6": (11.1, 10.8, 60.9, 60.5),
-    "1F43C": (5.0, 8.0, 67.0, 64.0),
     "1F680": (11.0, 10.9, 61.0, 61.0),
     "1F989": (21.1, 9.7, 52.2, 62.0),
     "1F99D": (5.8, 16.5, 66.2, 55.8),
@@ -50,6 +50,12 @@ EMOJI_EXTENT = {
 
 # Every OpenMoji picture the screens' art uses, with what it shows there (for CREDITS.md).
 EMOJI_USES = {}
+
+
+def aspect(code):
+    """Width over height of an OpenMoji picture's drawing."""
+    x0, y0, x1, y1 = EMOJI_EXTENT[code]
+    return (x1 - x0) / (y1 - y0)
 
 
 def emoji(code, tag, x, y, w, h, use, tight=True, margin=1.0):
@@ -72,9 +78,9 @@ def group(body, x=0, y=0, scale=1, rotate=0, cx=0, cy=0):
     return f'<g transform="{t}">{body}</g>'
 
 
-def centred_icon(body, w, h, size=None):
-    """A 100x100 icon drawing centred in w x h, `size` points across (the smaller side by default)."""
-    s = size or min(w, h)
+def centred_icon(body, w, h):
+    """A 100x100 icon drawing centred in w x h, as large as its smaller side."""
+    s = min(w, h)
     return group(body, (w - s) / 2, (h - s) / 2, s / 100)
 
 
@@ -146,12 +152,13 @@ def plate_button(colour, sign):
     return draw
 
 
-def text_plate(colour, text, radius=0.5, size=0.55):
+def text_plate(colour, text, size=0.55):
+    """A pill in a white ring with white lettering, `size` of its height high at most."""
     def draw(w, h):
         ring = h * 0.05
         s = fit_size(text, h * size, w * 0.8)
         body = (f'<rect x="{ring / 2 + 1:g}" y="{ring / 2 + 1:g}" width="{w - ring - 2:g}" '
-                f'height="{h - ring - 2:g}" rx="{(h - ring - 2) * radius:g}" fill="{colour}" '
+                f'height="{h - ring - 2:g}" rx="{(h - ring - 2) / 2:g}" fill="{colour}" '
                 f'stroke="#fff" stroke-width="{ring:g}"/>'
                 + text_el(w / 2, h / 2 + s * 0.34, s, esc(text), WHITE))
         return document(w, h, body)
@@ -165,19 +172,19 @@ def scene_canvas(w, h):
     return 768 * w / h, 768
 
 
-def linear(tag, stops, vertical=True):
-    coords = 'x1="0" y1="0" x2="0" y2="1"' if vertical else 'x1="0" y1="0" x2="1" y2="0"'
+def linear(tag, stops):
+    """A top-to-bottom gradient."""
     parts = "".join(f'<stop offset="{o:g}" stop-color="{c}"/>' for o, c in stops)
-    return f'<linearGradient id="{tag}" {coords}>{parts}</linearGradient>'
+    return f'<linearGradient id="{tag}" x1="0" y1="0" x2="0" y2="1">{parts}</linearGradient>'
 
 
-def cloud(x, y, s, fill=WHITE, opacity=0.9):
+def cloud(x, y, s, opacity=0.9):
     """A soft cloud of overlapping circles, `s` units wide, its flat bottom at y."""
     bumps = [(0.18, 0.0, 0.17), (0.38, -0.1, 0.24), (0.62, -0.06, 0.2), (0.82, 0.02, 0.15)]
     body = "".join(f'<circle cx="{x + s * bx:.1f}" cy="{y - s * 0.12 + s * by:.1f}" r="{s * r:.1f}"/>'
                    for bx, by, r in bumps)
     body += f'<rect x="{x + s * 0.12:.1f}" y="{y - s * 0.16:.1f}" width="{s * 0.76:.1f}" height="{s * 0.16:.1f}" rx="{s * 0.08:.1f}"/>'
-    return f'<g fill="{fill}" opacity="{opacity}">{body}</g>'
+    return f'<g fill="{WHITE}" opacity="{opacity}">{body}</g>'
 
 
 def sparkle(x, y, r, fill):
@@ -303,15 +310,11 @@ def paper(w, h):
 
 # ---------------------------------------------------------------- lettering
 
-def kind_of(letter, kinds):
-    return kinds.get(letter.upper())
-
-
 def coloured_word(text, kinds):
     """The word with every letter in its card colour (vowels red, consonants blue, signs violet)."""
     out = ""
     for ch in text:
-        kind = kind_of(ch, kinds)
+        kind = kinds.get(ch.upper())
         colour = KIND_COLOURS[kind] if kind else INK
         out += f'<tspan fill="{colour}">{esc(ch)}</tspan>'
     return out
@@ -323,10 +326,10 @@ def logo(lines, on_white):
         W, H = 680, 680 * h / w
         body = f'<rect width="{W}" height="{H:g}" fill="#fff"/>' if on_white else ""
         owl_h = H - 76
-        owl_w = owl_h * 31.1 / 52.3
+        owl_w = owl_h * aspect("1F989")
         body += emoji("1F989", "o", 8, H - owl_h - 10, owl_w, owl_h, "the logo")
         coon_w = 156
-        coon_h = coon_w * 39.3 / 60.4
+        coon_h = coon_w / aspect("1F99D")
         # The raccoon turns towards the name.
         coon = emoji("1F99D", "r", 0, 0, coon_w, coon_h, "the logo")
         body += f'<g transform="translate({W - 4:g} {H - coon_h - 8:g}) scale(-1 1)">{coon}</g>'
@@ -407,12 +410,12 @@ def letter_back(w, h):
     return document(w, h, body)
 
 
-def game_card(x, y, w, h, code, border, tag, use, rotate=0):
-    """A memory game's picture card, as the games draw their faces."""
+def game_card(w, h, code, border, tag, use, rotate):
+    """A memory game's picture card, as the games draw their faces, turned about its bottom middle."""
     k = w / 228
     body = (rounded(5 * k, 5 * k, w - 10 * k, h - 10 * k, 22 * k, WHITE, border, 8 * k)
             + emoji(code, tag, (w - 190 * k) / 2, (h - 190 * k) / 2, 190 * k, 190 * k, use, tight=False))
-    return group(body, x, y, rotate=rotate, cx=w / 2, cy=h)
+    return group(body, rotate=rotate, cx=w / 2, cy=h)
 
 
 GAMES = [  # (name, cards in a group, picture, pastel, border, levels as rows x columns)
@@ -431,7 +434,7 @@ def game_front(count, code, pastel, border):
         body = tile_frame(s, pastel, border)
         for i, angle in enumerate(spread):
             dx = (i - (count - 1) / 2) * step
-            body += group(game_card(0, 0, cw, ch, code, border, f"g{i}", "the games' tiles", angle),
+            body += group(game_card(cw, ch, code, border, f"g{i}", "the games' tiles", angle),
                           (s - cw) / 2 + dx, 122 + abs(angle) * 1.2)
         return document(s, s, body)
     return draw
@@ -789,7 +792,7 @@ def pictures(kinds):
             any_device("popup_button/popup_background_3", (90, 180), popup_background)]
     for name, caption, colour in (("facebook", "Facebook", "#3D6AB3"), ("vkontakte", "ВКонтакте", "#4F82BD"),
                                   ("twitter", "Twitter", "#3C9BD8")):
-        out.append(any_device(f"main_menu/{name}", (70, 26), text_plate(colour, caption, 0.5, 0.62)))
+        out.append(any_device(f"main_menu/{name}", (70, 26), text_plate(colour, caption, 0.62)))
     for language, left, right, letters in (("ru", "Карточки", "Азбука", "АБВ"),
                                            ("en", "Cards", "Alphabet", "ABC")):
         out.append(device_files(f"SetBackflip-{language}", (452, 452), (200, 200),
