@@ -8,9 +8,8 @@ edge, counted from the page's top: the book draws a button upward from the page 
 """
 
 import os
-import plistlib
 
-from common import document, render
+from common import document, render, write_plist
 from pictures import ICONS
 
 BUTTON = 44  # points, on every device
@@ -112,12 +111,6 @@ def atlas(resource, sprites, device, stage, work):
     }
     return [(render, (document(w, h, body), os.path.join(stage, f"{resource}{suffix}.png"), w, h, work)),
             (write_plist, (os.path.join(stage, f"{resource}{suffix}.plist"), listing))]
-
-
-def write_plist(path, value):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        plistlib.dump(value, f, fmt=plistlib.FMT_XML, sort_keys=True)
 
 
 def jobs(stage, work):

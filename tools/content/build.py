@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""Builds the built-in card content from cards.tsv.
+"""Builds the built-in content: the cards from cards.tsv, and every resource the screens read.
 
 Writes into resources/: the two set archives (animals.zip, english.zip), the catalogue sets.plist,
 the letter pictures and letter sounds, the cards' bundle pictures and game pictures and sounds, and
-the placeholder covers of the two sets. Pictures come from OpenMoji (fetched by setup.sh), words and
-letters are spoken by espeak-ng. Every run gives the same files for the same tools and inputs.
+the placeholder covers of the two sets; then, through screens.py, every row of INVENTORY.md.
+Pictures come from OpenMoji (fetched by setup.sh), words and letters are spoken by espeak-ng, the
+other sounds are synthesised by SoX. Every run gives the same files for the same tools and inputs,
+whatever the number of jobs.
 
 Run tools/content/setup.sh once, then tools/content/build.py.
 """
@@ -12,7 +14,6 @@ Run tools/content/setup.sh once, then tools/content/build.py.
 import argparse
 import csv
 import os
-import plistlib
 import re
 import shutil
 import sys
@@ -24,7 +25,7 @@ from dataclasses import dataclass
 import screens
 from common import (BORDERS, KIND_COLOURS, OPENMOJI, OPENMOJI_VERSION, PASTELS, RESOURCES, TOOL_DIR,
                     caf_without_padding, document, emoji_svg, esc, fit_size, nfc, openmoji_authors,
-                    render, run, text_el)
+                    render, run, text_el, write_plist)
 
 MANIFEST = os.path.join(TOOL_DIR, "generated.txt")
 
@@ -391,8 +392,7 @@ def main():
         shutil.copytree(os.path.join(stage, "bundle"), out)
         for set_id, meta in SETS.items():
             write_zip(os.path.join(stage, "set" + set_id), os.path.join(out, meta["archive"]))
-        with open(os.path.join(out, "sets.plist"), "wb") as f:
-            plistlib.dump(entries, f, fmt=plistlib.FMT_XML, sort_keys=True)
+        write_plist(os.path.join(out, "sets.plist"), entries)
         made = install(out)
     write_credits(cards, authors, os.path.join(TOOL_DIR, "CREDITS.md"))
     size = sum(os.path.getsize(os.path.join(RESOURCES, r)) for r in made)

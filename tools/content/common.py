@@ -4,6 +4,7 @@ SVG building, rendering to reduced PNGs, and the CAF clean-up."""
 import functools
 import json
 import os
+import plistlib
 import re
 import struct
 import subprocess
@@ -116,6 +117,13 @@ def render(svg, out_png, width, height, workdir):
         os.replace(raw, out_png)
     else:
         sys.exit(f"pngquant failed on {out_png}")
+
+
+def write_plist(path, value):
+    """An XML property list with sorted keys, so that the same value gives the same bytes."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        plistlib.dump(value, f, fmt=plistlib.FMT_XML, sort_keys=True)
 
 
 def caf_without_padding(path):

@@ -7,20 +7,20 @@ interface files, which are hand-written in interfaces/ and copied as they are.
 
 import glob
 import os
-import plistlib
 import shutil
 
 import atlases
 import pictures
 import sounds
-from common import FONT_DIR, OPENMOJI_VERSION, TOOL_DIR, openmoji_authors, render
+from common import FONT_DIR, OPENMOJI_VERSION, TOOL_DIR, openmoji_authors, render, write_plist
 
 ABOUT_SOURCES = os.path.join(TOOL_DIR, "about")
 INTERFACE_SOURCES = os.path.join(TOOL_DIR, "interfaces")
 FONT = os.path.join(FONT_DIR, "PTS55F.ttf")  # PT Sans Regular, for the about page
 FONT_COPYRIGHT = "/usr/share/doc/fonts-paratype/copyright"
 
-# The developers list: every "name", "rank" and "link" is a key of resources/strings.plist.
+# The developers list, as (key prefix, has a link, second line of the OpenMoji authors); every
+# "name", "rank" and "link" is a key of resources/strings.plist.
 CREDIT_ENTRIES = [
     ("CREDIT_APP", False, False),
     ("CREDIT_OPENMOJI", True, True),
@@ -53,12 +53,6 @@ def write_text(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
-
-
-def write_plist(path, value):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        plistlib.dump(value, f, fmt=plistlib.FMT_XML, sort_keys=True)
 
 
 def authors_of(codes):

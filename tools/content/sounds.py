@@ -22,8 +22,8 @@ def sox(*args):
 
 
 def tone(path, note, length, shape="triangle", decay=3.0, start=0.0):
-    """One note of `length` seconds: a quick rise, then a fall of about 20 dB every 0.2 * `decay` s;
-    it starts `start` seconds into its file."""
+    """One note of `length` seconds, `start` seconds into its file: a quick rise, then a fall that
+    would reach silence after `decay` seconds (about 20 dB every fifth of them), cut off softly."""
     tail = max(length, decay)
     sox("-n", "-r", RATE, "-c", "1", "-b", "16", path,
         "synth", f"{tail:.3f}", shape, note,
@@ -33,7 +33,8 @@ def tone(path, note, length, shape="triangle", decay=3.0, start=0.0):
 
 
 def mix(events, out_caf, peak, work, effects=()):
-    """Mixes (start, note, length, volume, shape, decay) events into a CAF file peaking at `peak` dBFS."""
+    """Mixes two or more (start, note, length, volume, shape, decay) events into a CAF file peaking at
+    `peak` dBFS."""
     os.makedirs(os.path.dirname(out_caf), exist_ok=True)
     with tempfile.TemporaryDirectory(dir=work) as tmp:
         inputs = []
@@ -41,9 +42,7 @@ def mix(events, out_caf, peak, work, effects=()):
             path = os.path.join(tmp, f"{i}.wav")
             tone(path, note, length, shape, decay, start)
             inputs += ["-v", f"{volume:g}", path]
-        if len(events) == 1:
-            inputs = inputs[2:]
-        sox("-D", *(["-m"] if len(events) > 1 else []), *inputs,
+        sox("-D", "-m", *inputs,
             "-t", "caf", "-e", "signed-integer", "-b", "16", out_caf,
             *effects, "norm", str(peak), "pad", "0.02", "0.06")
     caf_without_padding(out_caf)
@@ -58,7 +57,7 @@ FANFARE = ["C5", "E5", "G5", "C6"]
 
 
 def open_card(note):
-    return [(0.0, note, 0.16, 1.0, "sine", 0.5), (0.0, note + ":%s" % _fifth(note), 0.1, 0.5, "sine", 0.3)]
+    return [(0.0, note, 0.16, 1.0, "sine", 0.5), (0.0, f"{note}:{_fifth(note)}", 0.1, 0.5, "sine", 0.3)]
 
 
 def _fifth(note):
