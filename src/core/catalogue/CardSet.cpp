@@ -1,17 +1,19 @@
 #include "core/catalogue/CardSet.h"
 
-#include "core/cards/Card.h"
-#include "core/catalogue/CardSetsManager.h"
-#include "core/cards/CardsData.h"
 #include <exception>
 #include <thread>
 
+#include "core/cards/Card.h"
+#include "core/cards/CardsData.h"
+#include "core/catalogue/CardSetsManager.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Paths.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/Alert.h"
 
 CardSet::CardSet() { cards_.reserve(33); }
 CardSet::~CardSet() = default;
@@ -159,6 +161,14 @@ void CardSet::download() {
     setDownloadProgress(0);
     auto& catalogue = CardSetsManager::manager();
     catalogue.runInBackground([self = shared_from_this(), &catalogue] { catalogue.getResourcesForSet(self); });
+}
+
+void CardSet::downloadFailed(const std::string& error) {
+    setDownloadInProgress(false);
+    platform::Log::printf("ERROR DOWNLOADING DATA FOR SET: %s, error: %s", setId().c_str(), error.c_str());
+    using platform::LocalizedStrings;
+    platform::ui::Alert::show(LocalizedStrings::get("ERROR"), LocalizedStrings::get("CANNOT_GET_SET_DATA"),
+                              LocalizedStrings::get("OK"));
 }
 
 std::shared_ptr<platform::ui::Image> CardSet::shopImage() const { return platform::ui::Image::fromFile(shopImagePath()); }

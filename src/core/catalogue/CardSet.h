@@ -126,6 +126,8 @@ public:
 
     // Starts the download and installation of the archive on a background thread.
     void download();
+    // The end of a failed download: back to state 4, the log line and the alert.
+    void downloadFailed(const std::string& error);
 
     // The set's own lock (see above).
     std::recursive_mutex& lock() const { return lock_; }

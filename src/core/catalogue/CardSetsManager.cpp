@@ -12,7 +12,6 @@
 #include "core/cards/CardsData.h"
 #include "core/catalogue/CatalogueEntry.h"
 #include "core/catalogue/CatalogueName.h"
-#include "core/server/SetInstaller.h"
 #include "core/base/SharedInstance.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileUtil.h"
@@ -615,7 +614,7 @@ void CardSetsManager::getResourcesForSet(const std::shared_ptr<CardSet>& set) {
         p->getResourcesForSet(set);
         return;
     }
-    SetInstaller::downloadFailed(*set, "no set server");
+    set->downloadFailed("no set server");
 }
 
 void CardSetsManager::startStagingUpdates(const std::vector<std::shared_ptr<CardSet>>& sets) {

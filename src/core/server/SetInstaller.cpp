@@ -13,11 +13,9 @@
 #include "core/server/FileDownloader.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileUtil.h"
-#include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/ZipExtractor.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/Alert.h"
 
 using platform::Log;
 using platform::Value;
@@ -90,10 +88,10 @@ void SetInstaller::getResourcesForSet(const std::shared_ptr<CardSet>& set) {
             if (set->isDownloaded()) set->setDownloadInProgress(false);
             else install(*set, catalogue);
         } catch (const std::exception& e) {
-            downloadFailed(*set, e.what());
+            set->downloadFailed(e.what());
             return;
         } catch (...) {
-            downloadFailed(*set, "unknown error");
+            set->downloadFailed("unknown error");
             return;
         }
     }
@@ -143,14 +141,6 @@ void SetInstaller::install(CardSet& set, const CardSetsManager& catalogue) {
     set.setIsDownloaded(true);
     platform::FileUtil::remove(archive);
     Log::line(folderListing(set.homeFolder()));
-}
-
-void SetInstaller::downloadFailed(CardSet& set, const std::string& error) {
-    set.setDownloadInProgress(false);
-    Log::printf("ERROR DOWNLOADING DATA FOR SET: %s, error: %s", set.setId().c_str(), error.c_str());
-    using platform::LocalizedStrings;
-    platform::ui::Alert::show(LocalizedStrings::get("ERROR"), LocalizedStrings::get("CANNOT_GET_SET_DATA"),
-                              LocalizedStrings::get("OK"));
 }
 
 void SetInstaller::uploadUpdatedCardsForSet(const std::shared_ptr<CardSet>& staging) {

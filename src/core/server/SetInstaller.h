@@ -36,8 +36,6 @@ public:
     // card's picture and word sound are in the staging set's folder.
     bool getCardResources(const Card& card);
 
-    // The end of a failed download: the set back to state 4, the log line and the alert.
-    static void downloadFailed(CardSet& set, const std::string& error);
     static std::string archivePath(const CardSetsManager& catalogue, const CardSet& set);
 
 private:
