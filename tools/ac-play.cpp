@@ -11,6 +11,7 @@
 #include "core/base/RandomGenerators.h"
 #include "core/sound/RandomSoundPlayer.h"
 #include "core/sound/SoundPlayerFactory.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/foundation/Clock.h"
 
@@ -72,5 +73,7 @@ int turnPages() {
 int main(int argc, char** argv) {
     // Run from the build tree, the bundle is the source tree's resources folder.
     ::setenv("ALPHABET_CARDS_BUNDLE", AC_SOURCE_DIR "/resources", 0);
-    return argc > 1 ? playFiles(argc - 1, argv + 1) : turnPages();
+    int status = argc > 1 ? playFiles(argc - 1, argv + 1) : turnPages();
+    platform::audio::AudioEngine::shutdown();  // before OpenAL tears itself down at exit
+    return status;
 }

@@ -5,6 +5,7 @@
 
 #include "app/vaskelAppDelegate.h"
 #include "core/layout/LayoutEditorLauncher.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -42,8 +43,10 @@ int main(int argc, char** argv) {
             [&application](const platform::Notification&) { platform::MainThread::post([&application] { application.quit(0); }); });
 
     int status = application.run();
-    // Background threads may still run, and the shared services are never destroyed: end here rather
-    // than tear down what those threads may still use.
+    // The audio ends in order: its threads joined, its devices closed. Other background threads may
+    // still run, and the shared services are never destroyed: end here rather than tear down what
+    // those threads may still use.
+    platform::audio::AudioEngine::shutdown();
     std::fflush(nullptr);
     std::_Exit(status);
 }

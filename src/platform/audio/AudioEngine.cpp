@@ -12,16 +12,34 @@
 #include "platform/audio/AudioPlayer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
 
 namespace platform::audio {
 
 namespace {
 std::atomic<bool> gStarted{false};
+std::atomic<bool> gShutDown{false};
 constexpr int kFallbackRate = 44100;
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
+constexpr auto kRenderInterval = std::chrono::milliseconds(10);
+
+// Never destroyed: players may still take the lock while the process ends.
+std::mutex& alMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::vector<ALCdevice*>& captureDevices() {  // AL lock
+    static auto* devices = new std::vector<ALCdevice*>;
+    return *devices;
+}
+std::mutex gHookMutex;
+std::function<void()> gRenderHook;
 }  // namespace
 
 bool AudioEngine::started() { return gStarted; }
+bool AudioEngine::isShutDown() { return gShutDown; }
+
+std::unique_lock<std::mutex> AudioEngine::lockAL() { return std::unique_lock<std::mutex>(alMutex()); }
 
 AudioEngine& AudioEngine::shared() {
     static std::once_flag once;
@@ -34,6 +52,7 @@ AudioEngine& AudioEngine::shared() {
 }
 
 AudioEngine::AudioEngine() {
+    if (gShutDown) return;  // made only so that shutdown() has an engine to end: opens nothing
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device) {
         ALCcontext* context = alcCreateContext(device, nullptr);
@@ -49,7 +68,6 @@ AudioEngine::AudioEngine() {
     if (device_) canTellDisconnect_ = alcIsExtensionPresent(static_cast<ALCdevice*>(device_), "ALC_EXT_disconnect");
     if (!context_) Log::line("audio: no output device could be opened; sounds stay silent");
     monitor_ = std::thread([this] { monitorLoop(); });
-    monitor_.detach();
 }
 
 void AudioEngine::openLoopback() {
@@ -73,10 +91,88 @@ void AudioEngine::openLoopback() {
     renderSamples_ = reinterpret_cast<void*>(render);
     Log::line("audio: no output device; sounds play silently at their own pace");
     render_ = std::thread([this] { renderLoop(); });
-    render_.detach();
+}
+
+void AudioEngine::shutdown() {
+    {
+        auto al = lockAL();
+        if (gShutDown) return;
+        gShutDown = true;
+    }
+    // An engine being made meanwhile is complete once shared() returns, and is ended with the rest.
+    shared().stop();
+}
+
+bool AudioEngine::stopping() const {
+    std::lock_guard<std::mutex> lock(watchMutex_);
+    return stop_;
+}
+
+void AudioEngine::stop() {
+    {
+        std::lock_guard<std::mutex> lock(watchMutex_);
+        stop_ = true;
+        watched_.clear();
+    }
+    watchChanged_.notify_all();
+    if (monitor_.joinable()) {
+        // A delegate that the audio thread is telling may wait for the main thread.
+        if (MainThread::isMainThread()) {
+            std::unique_lock<std::mutex> lock(watchMutex_);
+            while (!monitorEnded_) {
+                lock.unlock();
+                MainThread::runPending();
+                lock.lock();
+                watchChanged_.wait_for(lock, kPollInterval, [this] { return monitorEnded_; });
+            }
+        }
+        monitor_.join();
+    }
+    if (render_.joinable()) render_.join();
+
+    auto al = lockAL();
+    for (ALCdevice* capture : captureDevices()) {
+        alcCaptureStop(capture);
+        alcCaptureCloseDevice(capture);
+    }
+    captureDevices().clear();
+    if (context_) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(static_cast<ALCcontext*>(context_));
+    }
+    if (device_) alcCloseDevice(static_cast<ALCdevice*>(device_));
+    context_ = nullptr;
+    device_ = nullptr;
+}
+
+void* AudioEngine::openCaptureDeviceLocked(unsigned sampleRate, int format, int bufferFrames) {
+    if (gShutDown) return nullptr;
+    ALCdevice* device = alcCaptureOpenDevice(nullptr, ALCuint(sampleRate), ALCenum(format), ALCsizei(bufferFrames));
+    if (device) captureDevices().push_back(device);
+    return device;
+}
+
+bool AudioEngine::captureDeviceOpenLocked(void* device) {
+    const auto& devices = captureDevices();
+    return std::find(devices.begin(), devices.end(), static_cast<ALCdevice*>(device)) != devices.end();
+}
+
+void AudioEngine::closeCaptureDeviceLocked(void* device) {
+    auto& devices = captureDevices();
+    auto found = std::find(devices.begin(), devices.end(), static_cast<ALCdevice*>(device));
+    if (found == devices.end()) return;
+    devices.erase(found);
+    alcCaptureStop(static_cast<ALCdevice*>(device));
+    alcCaptureCloseDevice(static_cast<ALCdevice*>(device));
+}
+
+void AudioEngine::setRenderHookForTesting(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gRenderHook = std::move(hook);
 }
 
 bool AudioEngine::connectedLocked() const {
+    if (!device_) return false;
     if (!canTellDisconnect_) return true;
     ALCint connected = ALC_TRUE;
     alcGetIntegerv(static_cast<ALCdevice*>(device_), ALC_CONNECTED, 1, &connected);
@@ -86,6 +182,7 @@ bool AudioEngine::connectedLocked() const {
 void AudioEngine::watch(const std::weak_ptr<AudioPlayer>& player) {
     {
         std::lock_guard<std::mutex> lock(watchMutex_);
+        if (stop_) return;
         watched_.push_back({nextId_++, player});
     }
     watchChanged_.notify_all();
@@ -99,7 +196,8 @@ void AudioEngine::monitorLoop() {
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(watchMutex_);
-            watchChanged_.wait(lock, [&] { return !watched_.empty(); });
+            watchChanged_.wait(lock, [&] { return stop_ || !watched_.empty(); });
+            if (stop_) break;
             snapshot = watched_;
         }
         done.clear();
@@ -120,8 +218,12 @@ void AudioEngine::monitorLoop() {
                 return std::find(done.begin(), done.end(), w.id) != done.end();
             });
         }
-        std::this_thread::sleep_for(kPollInterval);
+        std::unique_lock<std::mutex> lock(watchMutex_);
+        if (watchChanged_.wait_for(lock, kPollInterval, [this] { return stop_; })) break;
     }
+    std::lock_guard<std::mutex> lock(watchMutex_);
+    monitorEnded_ = true;
+    watchChanged_.notify_all();
 }
 
 // The silent fallback mixes what a device would have played, paced by the clock (manual in tests).
@@ -132,7 +234,11 @@ void AudioEngine::renderLoop() {
     bool manual = Clock::isManual();
     double rendered = Clock::now();
     for (;;) {
-        Clock::sleepFor(0.01);
+        {
+            // Real time, also under the manual clock, so that shutdown() never waits for the clock.
+            std::unique_lock<std::mutex> lock(watchMutex_);
+            if (watchChanged_.wait_for(lock, kRenderInterval, [this] { return stop_; })) return;
+        }
         double now = Clock::now();
         if (Clock::isManual() != manual) {  // a test switched clocks: start counting afresh
             manual = Clock::isManual();
@@ -146,10 +252,17 @@ void AudioEngine::renderLoop() {
         rendered += double(frames) / kFallbackRate;
         // Large steps of a manual clock are mixed in slices of a tenth of a second.
         while (frames > 0) {
+            if (stopping()) return;
             ALCsizei n = std::min<ALCsizei>(frames, kFallbackRate / 10);
             scratch.resize(size_t(n) * 2);
             render(device, scratch.data(), n);
             frames -= n;
+            std::function<void()> hook;
+            {
+                std::lock_guard<std::mutex> lock(gHookMutex);
+                hook = gRenderHook;
+            }
+            if (hook) hook();
         }
     }
 }

@@ -11,6 +11,11 @@
 
 namespace platform::audio {
 
+namespace {
+// AL lock held. After AudioEngine::shutdown() no AL call is made: what a player does then is silent.
+bool live() { return AudioEngine::shared().hasOutput(); }
+}  // namespace
+
 std::shared_ptr<AudioPlayer> AudioPlayer::create(const std::string& path, AudioError* error) {
     auto sound = AudioDecoder::decode(path, error);
     if (!sound) return nullptr;
@@ -23,7 +28,8 @@ AudioPlayer::AudioPlayer(Key, std::string path, std::shared_ptr<const DecodedSou
 AudioPlayer::~AudioPlayer() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!source_ && !buffer_) return;
-    auto al = AudioEngine::shared().lockAL();
+    auto al = AudioEngine::lockAL();
+    if (!live()) return;
     if (source_) {
         haltSourceLocked();
         alDeleteSources(1, &source_);
@@ -38,12 +44,12 @@ void AudioPlayer::setDelegate(std::weak_ptr<AudioPlayerDelegate> delegate) {
 
 bool AudioPlayer::prepareToPlay() {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto al = AudioEngine::shared().lockAL();
+    auto al = AudioEngine::lockAL();
     return prepareLocked();
 }
 
 bool AudioPlayer::prepareLocked() {
-    if (!AudioEngine::shared().hasOutput()) return false;
+    if (!live()) return false;
     alGetError();
     if (!buffer_) {
         ALuint buffer = 0;
@@ -76,6 +82,7 @@ long AudioPlayer::sourceOffsetLocked() const {
 
 // Finite loops are the same buffer queued once per pass left, so passes follow each other without a gap.
 void AudioPlayer::startSourceLocked() {
+    if (!live()) return;
     haltSourceLocked();
     if (loopsForeverLocked()) {
         alSourcei(source_, AL_LOOPING, AL_TRUE);
@@ -92,13 +99,14 @@ void AudioPlayer::startSourceLocked() {
 }
 
 void AudioPlayer::haltSourceLocked() {
+    if (!live()) return;
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
 }
 
 // Moves the source's position into frame_ and pass_; called once, right before the source is halted.
 void AudioPlayer::syncPositionLocked() {
-    if (!playing_ || !source_) return;
+    if (!playing_ || !source_ || !live()) return;
     long offset = sourceOffsetLocked();
     long frames = long(sound_->frames);
     if (!loopsForeverLocked()) pass_ += int(offset / frames);
@@ -109,7 +117,7 @@ bool AudioPlayer::play() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (playing_) return true;
     auto& engine = AudioEngine::shared();
-    auto al = engine.lockAL();
+    auto al = AudioEngine::lockAL();
     if (!prepareLocked()) return false;
     alGetError();
     startSourceLocked();
@@ -128,7 +136,7 @@ bool AudioPlayer::play() {
 void AudioPlayer::pause() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!playing_) return;
-    auto al = AudioEngine::shared().lockAL();
+    auto al = AudioEngine::lockAL();
     syncPositionLocked();
     haltSourceLocked();
     playing_ = false;
@@ -140,11 +148,11 @@ void AudioPlayer::stop() {
         playing_ = false;
         return;
     }
-    auto al = AudioEngine::shared().lockAL();
+    auto al = AudioEngine::lockAL();
     syncPositionLocked();
     playing_ = false;
     haltSourceLocked();
-    alDeleteSources(1, &source_);
+    if (live()) alDeleteSources(1, &source_);
     source_ = 0;
 }
 
@@ -159,8 +167,8 @@ double AudioPlayer::currentTime() const {
     std::lock_guard<std::mutex> lock(mutex_);
     long frame = frame_;
     if (playing_ && source_) {
-        auto al = AudioEngine::shared().lockAL();
-        frame = sourceOffsetLocked() % long(sound_->frames);
+        auto al = AudioEngine::lockAL();
+        if (live()) frame = sourceOffsetLocked() % long(sound_->frames);
     }
     return double(frame) / sound_->sampleRate;
 }
@@ -173,7 +181,7 @@ void AudioPlayer::setCurrentTime(double seconds) {
         frame_ = frame;
         return;
     }
-    auto al = AudioEngine::shared().lockAL();
+    auto al = AudioEngine::lockAL();
     syncPositionLocked();
     frame_ = frame;
     startSourceLocked();
@@ -188,8 +196,8 @@ void AudioPlayer::setVolume(float volume) {
     std::lock_guard<std::mutex> lock(mutex_);
     volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
     if (!source_) return;
-    auto al = AudioEngine::shared().lockAL();
-    alSourcef(source_, AL_GAIN, volume_);
+    auto al = AudioEngine::lockAL();
+    if (live()) alSourcef(source_, AL_GAIN, volume_);
 }
 
 int AudioPlayer::numberOfLoops() const {
@@ -204,7 +212,7 @@ void AudioPlayer::setNumberOfLoops(int loops) {
         loops_ = loops;
         return;
     }
-    auto al = AudioEngine::shared().lockAL();
+    auto al = AudioEngine::lockAL();
     syncPositionLocked();
     loops_ = loops;
     if (loops_ >= 0) pass_ = std::min(pass_, loops_);
@@ -218,7 +226,12 @@ bool AudioPlayer::pollWhilePlaying() {
         return false;
     }
     auto& engine = AudioEngine::shared();
-    auto al = engine.lockAL();
+    auto al = AudioEngine::lockAL();
+    if (!live()) {  // shut down: the sound ends without a report
+        playing_ = false;
+        watched_ = false;
+        return false;
+    }
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) return true;

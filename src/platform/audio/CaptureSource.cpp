@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "platform/audio/AudioDecoder.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/foundation/Clock.h"
 
 namespace platform::audio {
@@ -31,18 +32,21 @@ bool supported(int sampleRate, int channels, AudioError* error) {
 
 // --- the capture device ---
 
+// Opened and closed through the engine, under its lock, so that its shutdown closes a device still
+// recording; the stream then reads as a lost input.
 class DeviceStream : public CaptureSource::Stream {
 public:
-    DeviceStream(ALCdevice* device, int channels)
-        : device_(device), channels_(channels),
-          canTellDisconnect_(alcIsExtensionPresent(device, "ALC_EXT_disconnect")) {
+    DeviceStream(ALCdevice* device, int channels) : device_(device), channels_(channels) {
+        canTellDisconnect_ = alcIsExtensionPresent(device, "ALC_EXT_disconnect");
         alcCaptureStart(device_);
     }
     ~DeviceStream() override {
-        alcCaptureStop(device_);
-        alcCaptureCloseDevice(device_);
+        auto al = AudioEngine::lockAL();
+        AudioEngine::closeCaptureDeviceLocked(device_);
     }
     bool read(std::vector<int16_t>& frames) override {
+        auto al = AudioEngine::lockAL();
+        if (!AudioEngine::captureDeviceOpenLocked(device_)) return false;
         if (canTellDisconnect_) {
             ALCint connected = ALC_TRUE;
             alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
@@ -60,20 +64,22 @@ public:
 private:
     ALCdevice* device_;
     int channels_;
-    bool canTellDisconnect_;
+    bool canTellDisconnect_ = false;
 };
 
 class DeviceSource : public CaptureSource {
 public:
     bool available() override {
-        ALCdevice* probe = openDevice(16000, 1);
+        auto al = AudioEngine::lockAL();
+        void* probe = openDeviceLocked(16000, 1);
         if (!probe) return false;
-        alcCaptureCloseDevice(probe);
+        AudioEngine::closeCaptureDeviceLocked(probe);
         return true;
     }
     std::unique_ptr<Stream> open(int sampleRate, int channels, AudioError* error) override {
         if (!supported(sampleRate, channels, error)) return nullptr;
-        ALCdevice* device = openDevice(sampleRate, channels);
+        auto al = AudioEngine::lockAL();
+        auto* device = static_cast<ALCdevice*>(openDeviceLocked(sampleRate, channels));
         if (!device) {
             fail(error, kNoInput, "No audio input device is available.");
             return nullptr;
@@ -82,10 +88,11 @@ public:
     }
 
 private:
-    static ALCdevice* openDevice(int sampleRate, int channels) {
+    static void* openDeviceLocked(int sampleRate, int channels) {
         // Room for two seconds: the recorder drains it far more often.
-        return alcCaptureOpenDevice(nullptr, ALCuint(sampleRate), channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                                    ALCsizei(sampleRate * 2));
+        return AudioEngine::openCaptureDeviceLocked(unsigned(sampleRate),
+                                                    channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                                                    sampleRate * 2);
     }
 };
 

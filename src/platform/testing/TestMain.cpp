@@ -5,8 +5,10 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/audio/AudioEngine.h"
 #include "platform/foundation/MainThread.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +21,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // as the application does: Qt took the user's locale
     platform::MainThread::initialize();
-    return RUN_ALL_TESTS();
+    int status = RUN_ALL_TESTS();
+    // As the application ends: the audio first, in order; then no library is torn down under the
+    // background threads a test may have left running (downloads, sends, sound fades).
+    platform::audio::AudioEngine::shutdown();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
