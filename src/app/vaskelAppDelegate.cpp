@@ -184,8 +184,8 @@ bool vaskelAppDelegate::checkDocs() {
     auto stored = FileUtil::readFile(cachesPath(kVersionFile));
     if (!stored) return false;
     const std::string version = platform::Bundle::version();
-    Log::line(*stored);
-    Log::line(version);
+    Log::debug(*stored);
+    Log::debug(version);
     return *stored == version;
 }
 

@@ -228,6 +228,25 @@ TEST(AppLanguage, StoredChoiceElseThePreferredSystemLanguage) {
     }
 }
 
+// A default start says only what a user can act on; the debug level adds the detail, every card
+// and every setting among it.
+TEST(AppProcess, DefaultStartIsQuietAndTheDebugLevelNamesEveryCard) {
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug" : "default");
+        platform::test::TempDir home;
+        std::string log;
+        ASSERT_TRUE(startOnce(home.path(), {{"ALPHABET_CARDS_LOG", debug ? "debug" : ""}}, &log).clean()) << log;
+        EXPECT_EQ(log.find("alphabet-cards: акула\n") != std::string::npos, debug) << log;
+        EXPECT_EQ(log.find("alphabet-cards: key kSoundOn") != std::string::npos, debug) << log;
+        EXPECT_NE(log.find("alphabet-cards: root screen shown\n"), std::string::npos) << log;
+        size_t ours = 0;
+        for (size_t at = log.find("alphabet-cards: "); at != std::string::npos; at = log.find("alphabet-cards: ", at + 1))
+            ++ours;
+        if (debug) EXPECT_GT(ours, 60u);
+        else EXPECT_LE(ours, 5u) << log;
+    }
+}
+
 TEST(AppProcess, StartsAndQuitsCleanlyOnSigterm) {
     platform::test::TempDir home;
     ASSERT_TRUE(startOnce(home.path()).clean());  // the database exists and nothing writes it at start

@@ -58,7 +58,7 @@ std::shared_ptr<Card> Card::initWithDictionary(const Value& dictionary) {
     const std::string& id = card->cardId_;
     card->cardLetter_ = textOf(dictionary, cardLetterKey, id);
     card->cardName_ = textOf(dictionary, cardNameKey, id);
-    Log::printf("%s", card->cardName_.c_str());
+    Log::debugf("%s", card->cardName_.c_str());
     card->cardIPadURL_ = textOf(dictionary, cardIPadURLKey, id);
     card->cardIPhoneURL_ = textOf(dictionary, cardIPhoneURLKey, id);
     card->cardImageFile_ = textOf(dictionary, cardImageKey, id);
@@ -114,7 +114,7 @@ std::string Card::cardURL() const { return isTablet() ? cardIPadURL_ : cardIPhon
 std::string Card::appendix() const {
     auto setting = SettingsManager::manager().valueListSettingForKey(settingGameLanguage);
     int64_t language = setting ? Value(setting->value()).intValue() : 0;
-    Log::printf("%lld", static_cast<long long>(language));
+    Log::debugf("%lld", static_cast<long long>(language));
     return language == 1 ? "-en" : "";
 }
 

@@ -192,7 +192,7 @@ void CardSetsManager::adoptDownloadedSetsFromPreviousStore() {
         }
         carryOverLocalState(*set);
         cardSets_.push_back(set);
-        Log::printf("set %s of the previous version kept", set->setId().c_str());
+        Log::debugf("set %s of the previous version kept", set->setId().c_str());
     }
     // The aside copy goes with the first save that holds these sets (see save()).
 }
@@ -225,7 +225,7 @@ void CardSetsManager::carryOverOldRecordings() {
 void CardSetsManager::carryOverLocalState(CardSet& set) {
     markRecordedCards(set);
     if (!set.isDownloaded() && isFolderComplete(set)) {
-        Log::printf("set %s: its folder holds every card; marked downloaded", set.setId().c_str());
+        Log::debugf("set %s: its folder holds every card; marked downloaded", set.setId().c_str());
         set.setIsDownloaded(true);
     }
 }

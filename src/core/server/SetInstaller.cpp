@@ -140,7 +140,7 @@ void SetInstaller::install(CardSet& set, const CardSetsManager& catalogue) {
     set.setDownloadInProgress(false);
     set.setIsDownloaded(true);
     platform::FileUtil::remove(archive);
-    Log::line(folderListing(set.homeFolder()));
+    Log::debug(folderListing(set.homeFolder()));
 }
 
 void SetInstaller::uploadUpdatedCardsForSet(const std::shared_ptr<CardSet>& staging) {

@@ -108,7 +108,7 @@ std::optional<std::string> SetServerClient::sendPostWithRequest(const Value& req
         Log::printf("FAILED TO SEND POST REQUEST TO SERVER! %s", e.what());
         result.reset();
     }
-    Log::line("SERVER RESPONSE: " + (result ? *result : std::string("(null)")));
+    Log::debug("SERVER RESPONSE: " + (result ? *result : std::string("(null)")));
     return result;
 }
 

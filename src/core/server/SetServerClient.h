@@ -55,7 +55,7 @@ public:
     platform::Value cardRequest(const std::string& setId, const std::string& cardId) const;
 
     // Posts the request as compact JSON; the body of an answer with status 200 (or below), else nullopt.
-    // Every exchange is logged with the answer's text.
+    // Every exchange is logged with the answer's text, at the debug level.
     std::optional<std::string> sendPostWithRequest(const platform::Value& request) const;
     // Posts and reads the answer: null when there is none; an answer that is no JSON object throws.
     platform::Value post(const platform::Value& request) const;

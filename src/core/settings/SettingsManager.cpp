@@ -193,7 +193,7 @@ std::vector<std::shared_ptr<Setting>> SettingsManager::buildList(bool logKeys) c
     std::vector<std::shared_ptr<Setting>> list;
     for (const Value& e : entries) {
         auto setting = Setting::newSettingWithDictionary(e);
-        if (logKeys) Log::printf("key %s ", setting->key().c_str());
+        if (logKeys) Log::debugf("key %s ", setting->key().c_str());
         list.push_back(std::move(setting));
     }
     return list;

@@ -113,7 +113,7 @@ bool StartStatistics::sendStatistics(const std::string& records) {
                                     {"os", device.systemVersion()},
                                     {"data", Value(*data)}});
     std::string text = platform::Json::write(body);
-    Log::line(text);
+    Log::debug(text);
 
     platform::net::HttpRequest request(url, "POST");
     request.timeout = 10;

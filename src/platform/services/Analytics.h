@@ -2,7 +2,7 @@
 // Usage analytics. The application talks to two services through this one interface: the first
 // takes an application version, a user identifier, events with parameters and errors; the second
 // takes events with attributes and has a session that closes, resumes and uploads.
-// The local stand-in (LocalAnalytics) writes everything to the log and to a file in Caches and
+// The local stand-in (LocalAnalytics) writes everything to the debug log and to a file in Caches and
 // sends nothing.
 
 #include <memory>

@@ -27,7 +27,7 @@ void LocalAnalytics::record(const std::string& kind, Dictionary fields, const st
     fields["kind"] = kind;
     fields["time"] = Clock::wallTime();
     std::string line = Json::write(Value(std::move(fields))) + "\n";
-    Log::printf("%s: %s", name_.c_str(), logText.c_str());
+    Log::debugf("%s: %s", name_.c_str(), logText.c_str());
 
     std::lock_guard<std::mutex> lock(mutex_);
     std::string path = pendingFilePath();
@@ -71,7 +71,7 @@ void LocalAnalytics::upload() {
     size_t lines = 0;
     if (text)
         for (char c : *text) lines += c == '\n';
-    Log::printf("%s: upload of %zu records kept on this machine", name_.c_str(), lines);
+    Log::debugf("%s: upload of %zu records kept on this machine", name_.c_str(), lines);
     if (lines > 0) std::rename(path.c_str(), uploadedFilePath().c_str());
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The local analytics stand-in: each call becomes a line in the log and a JSON line in
+// The local analytics stand-in: each call becomes a debug line in the log and a JSON line in
 // Caches/Analytics/<name>.jsonl. upload() sends nothing: it moves the collected lines to
 // <name>.uploaded.jsonl (replacing the last batch), so the file does not grow without end.
 

@@ -4,6 +4,6 @@
 
 namespace platform::services {
 
-void SharingKit::flushOfflineQueue() { Log::line("sharing kit: no shares queued offline"); }
+void SharingKit::flushOfflineQueue() { Log::debug("sharing kit: no shares queued offline"); }
 
 }  // namespace platform::services
