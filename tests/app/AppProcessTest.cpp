@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "AppProcessSupport.h"
+#include "support/FixtureServer.h"
 #include "platform/testing/TestSupport.h"
 
 using apptest::AppProcess;
@@ -198,6 +199,75 @@ TEST_F(AppStart, DocumentsAreCopiedIntoCachesOnlyOnce) {
     write(home.path() + "/Documents/later.txt", "too late");
     ASSERT_TRUE(startOnce(home.path()).clean());
     EXPECT_FALSE(fs::exists(caches("later.txt")));
+}
+
+// A store that is no database would refuse every save for good. The start sets it aside, builds the
+// catalogue as a first start does and saves it; a set that a server's list names again and whose
+// folder is complete is downloaded again without a download.
+TEST_F(AppStart, DamagedStoreIsSetAsideAndTheCatalogueIsBuiltAgain) {
+    ASSERT_TRUE(startOnce(home.path()).clean());
+    // Set 7 was installed in an earlier run: its folder holds the card's picture and word.
+    write(caches("set7/kit.png"), "picture");
+    write(caches("set7/sounds/kit.caf"), "word");
+    const std::string garbage(5000, '\x5a');
+    write(database(), garbage);
+
+    testsupport::FixtureServer::Options options;
+    options.handlers = {AC_SOURCE_DIR "/tests/support/set_server.py"};
+    options.options = {{"salt", "app-test-salt"}};
+    testsupport::FixtureServer server(options);
+    auto card = platform::Value::dictionary({{"id", "1"}, {"letter", "К"}, {"name", "Кит"}, {"image", "kit"},
+                                             {"soundEntity", "sounds/kit.caf"}});
+    auto set = platform::Value::dictionary({{"id", "7"}, {"name", "Море"}, {"downloaded", false},
+                                            {"cards", platform::Value::array({card})}});
+    server.command(platform::Value::dictionary(
+        {{"cmd", "set_server"}, {"list_id", "61"}, {"list", platform::Value::array({set})}}));
+
+    AppProcess app(home.path(),
+                   {{"ALPHABET_CARDS_SET_SERVER_URL", server.url("/sets")},
+                    {"ALPHABET_CARDS_SET_SERVER_SALT", "app-test-salt"},
+                    {"ALPHABET_CARDS_NETWORK", "wifi"}},
+                   {"--device", "phone"});
+    ASSERT_TRUE(platform::test::pumpUntil(
+        [&] { return column(database(), "SELECT downloaded FROM sets WHERE id = '7'") == std::vector<std::string>{"1"}; },
+        20))
+        << app.log();
+    kill(app.pid(), SIGTERM);
+    auto exit = app.wait(10);
+    ASSERT_TRUE(exit.clean()) << app.log();
+    EXPECT_NE(app.log().find("store is damaged"), std::string::npos) << app.log();
+
+    EXPECT_TRUE(read(caches("cards.sqlite.damaged")) == garbage);
+    EXPECT_EQ(column(database(), "SELECT id FROM sets ORDER BY id"), (std::vector<std::string>{"0", "1", "7"}));
+    EXPECT_EQ(column(database(), "SELECT downloaded FROM sets ORDER BY id"), (std::vector<std::string>{"1", "1", "1"}));
+    EXPECT_GT(column(database(), "SELECT id FROM cards WHERE setId = '0'").size(), 20u);
+
+    // The next start restores the store, offline, and leaves the damaged copy alone.
+    std::string log;
+    ASSERT_TRUE(startOnce(home.path(), {}, &log).clean()) << log;
+    EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
+    EXPECT_EQ(log.find("gives no set"), std::string::npos) << log;
+    EXPECT_EQ(column(database(), "SELECT id FROM sets ORDER BY id"), (std::vector<std::string>{"0", "1", "7"}));
+    EXPECT_TRUE(read(caches("cards.sqlite.damaged")) == garbage);
+}
+
+// Damaged user defaults are kept beside the new file, which the next start reads.
+TEST_F(AppStart, DamagedUserDefaultsAreKeptAsideAndANewFileReplacesThem) {
+    ASSERT_TRUE(startOnce(home.path()).clean());
+    const std::string prefs = home.path() + "/Preferences/defaults.plist";
+    write(prefs, "bplist00 and then nothing of use");
+
+    std::string log;
+    ASSERT_TRUE(startOnce(home.path(), {}, &log).clean()) << log;
+    EXPECT_NE(log.find("user defaults damaged"), std::string::npos) << log;
+    EXPECT_EQ(read(prefs + ".damaged"), "bplist00 and then nothing of use");
+    auto stored = defaults(home.path());
+    ASSERT_TRUE(stored.isDictionary());
+    EXPECT_TRUE(stored["bundleResourcesCopied2"].boolValue());
+    EXPECT_EQ(stored["lastUsedCardSet"].asString(), "sorvani");
+
+    ASSERT_TRUE(startOnce(home.path(), {}, &log).clean()) << log;
+    EXPECT_EQ(log.find("user defaults"), std::string::npos) << log;
 }
 
 TEST(AppLanguage, StoredChoiceElseThePreferredSystemLanguage) {

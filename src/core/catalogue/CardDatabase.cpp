@@ -1,5 +1,7 @@
 #include "core/catalogue/CardDatabase.h"
 
+#include <sqlite3.h>
+
 #include <map>
 #include <set>
 
@@ -48,7 +50,11 @@ std::string textAt(const SQLiteStatement& row, int column) { return row.textValu
 
 std::unique_ptr<CardDatabase> CardDatabase::createDatabaseAtPath(const std::string& path) {
     std::unique_ptr<CardDatabase> db(new CardDatabase(path));
-    if (!db->db_.isOpen()) return nullptr;
+    if (!db->db_.isOpen() || !db->createTables()) return nullptr;
+    return db;
+}
+
+bool CardDatabase::createTables() {
     const std::string tables[] = {
         std::string("CREATE TABLE IF NOT EXISTS cards (") + cardIdKey + " TEXT, " + cardSetIdKey + " TEXT, " +
             cardLetterKey + " TEXT, " + cardNameKey + " TEXT, " + cardIPhoneURLKey + " TEXT, " + cardIPadURLKey +
@@ -62,22 +68,30 @@ std::unique_ptr<CardDatabase> CardDatabase::createDatabaseAtPath(const std::stri
             " INTEGER, " + setExplicitURL + " TEXT)",
     };
     for (const auto& sql : tables)
-        if (!db->db_.execute(sql)) {
-            db->fail("creating the tables");
-            return nullptr;
-        }
-    return db;
+        if (!db_.execute(sql)) return fail("creating the tables");
+    return true;
 }
 
-std::unique_ptr<CardDatabase> CardDatabase::openDatabase(const std::string& path) {
+std::unique_ptr<CardDatabase> CardDatabase::openDatabase(const std::string& path, std::string* damage) {
     std::unique_ptr<CardDatabase> db(new CardDatabase(path));
-    if (!db->db_.isOpen()) return nullptr;
-    // A file left by a run that ended while creating it has no tables: make them, or no save could ever land.
-    if (!db->db_.tableExists("sets") || !db->db_.tableExists("cards")) {
-        db.reset();
-        return createDatabaseAtPath(path);
+    if (db->db_.isOpen()) {
+        if (db->db_.tableExists("sets") && db->db_.tableExists("cards")) return db;
+        // A file left by a run that ended while creating it has no tables: make them, or no save could ever land.
+        if (db->createTables()) return db;
     }
-    return db;
+    if (damage) *damage = db->damage();
+    return nullptr;
+}
+
+std::string CardDatabase::damage() const {
+    switch (db_.lastErrorCode() & 0xff) {  // the primary result code
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_ERROR:  // a table without the columns that the rows are read from
+            return db_.lastError();
+        default:
+            return "";
+    }
 }
 
 bool CardDatabase::fail(const char* what) {

@@ -16,8 +16,9 @@ class CardDatabase {
 public:
     // Opens the file, creating it, and creates both tables; nullptr (logged) when that fails.
     static std::unique_ptr<CardDatabase> createDatabaseAtPath(const std::string& path);
-    // Opens an existing file, making the tables when they are missing; nullptr (logged) when it cannot be opened.
-    static std::unique_ptr<CardDatabase> openDatabase(const std::string& path);
+    // Opens an existing file, making the tables when they are missing; nullptr (logged) when it cannot be
+    // opened. When that is because the file is damaged, *damage says how (see damage()).
+    static std::unique_ptr<CardDatabase> openDatabase(const std::string& path, std::string* damage = nullptr);
 
     // Adds the columns that earlier versions lacked; a column that exists already is left as it is.
     void alterTable();
@@ -27,11 +28,15 @@ public:
     // Rows with names that cannot be used in paths, repeated set rows and cards of no stored set are
     // left out with a log line.
     std::optional<std::vector<std::shared_ptr<CardSet>>> restore();
+    // After a failure: how the file is damaged (no database, corrupt, tables whose rows cannot be read),
+    // or empty when the failure is no damage (a busy or locked file, a full disk, no memory).
+    std::string damage() const;
 
     SQLiteDatabase& connection() { return db_; }
 
 private:
     explicit CardDatabase(const std::string& path) : db_(path) {}
+    bool createTables();
     bool fail(const char* what);
 
     SQLiteDatabase db_;

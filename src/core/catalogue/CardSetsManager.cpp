@@ -37,6 +37,7 @@ std::function<void()> gBeforeRestore;
 constexpr const char* kOldCardList = "cards.plist";
 constexpr const char* kDatabaseFile = "cards.sqlite";
 constexpr const char* kPreviousDatabaseFile = "cards-previous.sqlite";
+constexpr const char* kDamagedSuffix = ".damaged";
 // A store's companions: a journal left beside a store is played back into it when it is opened.
 constexpr const char* kDatabaseCompanions[] = {"", "-journal", "-wal", "-shm"};
 constexpr const char* kOldCustomSoundKey = "customSound";
@@ -525,8 +526,26 @@ bool CardSetsManager::createDatabaseAtPath(const std::string& path) {
 
 bool CardSetsManager::openDatabase(const std::string& path) {
     std::lock_guard<std::recursive_mutex> lock(lock_);
-    database_ = CardDatabase::openDatabase(path);
+    std::string damage;
+    database_ = CardDatabase::openDatabase(path, &damage);
+    if (!database_ && !damage.empty()) replaceDamagedStore(path, damage);
     return database_ != nullptr;
+}
+
+// A damaged store would refuse every save of this run and of every later one: it is set aside once,
+// over an older damaged copy, with its companions (a journal left beside it must not be played back
+// into the new store), and a new empty store takes its place. Holds the lock.
+void CardSetsManager::replaceDamagedStore(const std::string& path, const std::string& damage) {
+    database_.reset();
+    const std::string aside = path + kDamagedSuffix;
+    for (const char* companion : kDatabaseCompanions) {
+        FileUtil::remove(aside + companion);
+        if (FileUtil::exists(path + companion) && std::rename((path + companion).c_str(), (aside + companion).c_str()) != 0)
+            FileUtil::remove(path + companion);
+    }
+    Log::printf("the catalogue's store is damaged (%s); it is kept as %s and a new one takes its place",
+                damage.c_str(), aside.c_str());
+    database_ = CardDatabase::createDatabaseAtPath(path);
 }
 
 void CardSetsManager::alterTable() {
@@ -574,6 +593,10 @@ bool CardSetsManager::restoreFromDatabase() {
         refreshCurrentCards();
         cardSets_.clear();
         auto sets = database_ ? database_->restore() : std::nullopt;
+        if (!sets && database_) {
+            std::string path = database_->connection().path(), damage = database_->damage();
+            if (!damage.empty()) replaceDamagedStore(path, damage);
+        }
         if (sets && !sets->empty()) {
             cardSets_ = std::move(*sets);
             for (const auto& set : cardSets_) markRecordedCards(*set);

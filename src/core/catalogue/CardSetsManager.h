@@ -109,6 +109,8 @@ public:
 
     // The store.
     bool createDatabaseAtPath(const std::string& path);
+    // A file that is damaged (no database, or its tables cannot be read) is set aside as
+    // "<path>.damaged" and a new store takes its place, as does one whose rows the restore cannot read.
     bool openDatabase(const std::string& path);
     void alterTable();
     // The whole catalogue in one transaction; false (logged, the previous content kept) on a failure.
@@ -137,6 +139,7 @@ public:
 private:
     CardSetsManager() = default;
     void init();
+    void replaceDamagedStore(const std::string& path, const std::string& damage);
     void fillFromBundleList();
     void adoptDownloadedSetsFromPreviousStore();
     void carryOverOldRecordings();

@@ -1,6 +1,9 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "platform/foundation/FileUtil.h"
@@ -21,10 +24,26 @@ void UserDefaults::load() {
     path_ = FileUtil::join(Paths::preferences(), "defaults.plist");
     store_ = Value(Dictionary());
     if (!FileUtil::exists(path_)) return;
+    auto bytes = FileUtil::readFile(path_);
+    if (!bytes) {
+        Log::printf("user defaults cannot be read, starting empty: %s", path_.c_str());
+        return;
+    }
     std::string error;
-    auto v = PropertyList::readFile(path_, &error);
-    if (v && v->isDictionary()) store_ = *v;
-    else Log::printf("user defaults unreadable, starting empty: %s", error.c_str());
+    auto v = PropertyList::parse(*bytes, &error);
+    if (v && v->isDictionary()) {
+        store_ = *v;
+        return;
+    }
+    // Damaged: set aside (over an older damaged copy), so that the next save does not write over it.
+    if (error.empty()) error = v ? std::string("a ") + v->typeName() + ", not a dictionary" : "not a property list";
+    const std::string aside = path_ + ".damaged";
+    if (std::rename(path_.c_str(), aside.c_str()) == 0)
+        Log::printf("user defaults damaged (%s), starting empty; the damaged file is kept as %s", error.c_str(),
+                    aside.c_str());
+    else
+        Log::printf("user defaults damaged (%s), starting empty; it could not be set aside: %s", error.c_str(),
+                    std::strerror(errno));
 }
 
 void UserDefaults::reloadFromDisk() {

@@ -1,6 +1,7 @@
 #pragma once
 // Small persistent state, kept as a property list under Paths::preferences().
-// Thread-safe; synchronize() writes the whole store atomically.
+// Thread-safe; synchronize() writes the whole store atomically. A file that holds no property-list
+// dictionary is set aside as "defaults.plist.damaged" (logged) and the store starts empty.
 
 #include <mutex>
 #include <string>

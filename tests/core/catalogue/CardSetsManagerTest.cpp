@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 
 #include "CatalogueTestSupport.h"
@@ -186,6 +187,72 @@ TEST_F(Catalogue, AStoreFileWithoutTablesGetsThemAndTakesTheNextSave) {
     auto& again = restartCatalogue();
     ASSERT_TRUE(again.waitUntilFilled(10));
     EXPECT_EQ(ids(again.allSets()), (std::vector<std::string>{"0", "1", "5"}));
+}
+
+// Damage that no save could ever write over: the file is set aside once, the catalogue is built as on a
+// first start (recordings and complete folders on disk carried over), and the next start restores it.
+TEST_F(Catalogue, ADamagedStoreIsSetAsideAndTheCatalogueStartsAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& store)> damage;
+    };
+    const Case cases[] = {
+        {"not a database", [](const std::string& store) { FileUtil::writeFileAtomically(store, std::string(3000, 'x')); }},
+        {"corrupt pages",
+         [](const std::string& store) {
+             std::string bytes = FileUtil::readFile(store).value();
+             ASSERT_GT(bytes.size(), 4096u);
+             std::fill(bytes.begin() + 4096, bytes.end(), '\xff');  // every page after the schema's
+             FileUtil::writeFileAtomically(store, bytes);
+         }},
+        {"rows that cannot be read",
+         [](const std::string& store) {
+             FileUtil::remove(store);
+             SQLiteDatabase db(store);
+             ASSERT_TRUE(db.execute("CREATE TABLE sets (id TEXT PRIMARY KEY)"));
+             ASSERT_TRUE(db.execute("CREATE TABLE cards (id TEXT)"));
+             ASSERT_TRUE(db.execute("INSERT INTO sets (id) VALUES ('0')"));
+         }},
+    };
+    bundle.writeSetList({setEntry("0", "Звери", true, {cardEntry("1", "А", "Аист", "aist")}),
+                         setEntry("1", "English", true, {cardEntry("1", "A", "Ant", "ant")}),
+                         setEntry("5", "Later", false, {cardEntry("1", "Z", "Zebra", "zebra", "sounds/zebra.caf")})});
+    const std::string store = home.caches() + "/cards.sqlite";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& first = restartCatalogue();
+        ASSERT_TRUE(first.waitUntilFilled(10));
+        ASSERT_TRUE(waitForCatalogue());
+        // Set 5 installed and a card of set 0 recorded in the last run; then the store is damaged.
+        auto zebra = first.getSetWithId("5")->cards()[0];
+        FileUtil::writeFileAtomically(zebra->cardImagePathForOrientation(3), "png");
+        FileUtil::writeFileAtomically(zebra->audioFileNameEntity(), "caf");
+        FileUtil::writeFileAtomically(home.caches() + "/custom_0_1.caf", "voice");
+        ASSERT_TRUE(first.save());
+        CardSetsManager::resetForTesting();
+        c.damage(store);
+        const std::string damaged = FileUtil::readFile(store).value();
+
+        platform::Log::Capture log;
+        auto& healed = restartCatalogue();
+        ASSERT_TRUE(healed.waitUntilFilled(10));
+        ASSERT_TRUE(waitForCatalogue());
+        EXPECT_TRUE(log.contains("store is damaged"));
+        EXPECT_TRUE(FileUtil::readFile(store + ".damaged") == damaged) << "the damaged copy differs";
+        EXPECT_EQ(ids(healed.allSets()), (std::vector<std::string>{"0", "1", "5"}));
+        EXPECT_TRUE(healed.getSetWithId("5")->isDownloaded());
+        EXPECT_TRUE(healed.getSetWithId("0")->cardWithId("1")->hasCustomAudio());
+
+        // Saved: the next start restores what the healed one built.
+        auto& next = restartCatalogue();
+        ASSERT_TRUE(next.waitUntilFilled(10));
+        EXPECT_EQ(ids(next.allSets()), (std::vector<std::string>{"0", "1", "5"}));
+        EXPECT_TRUE(next.getSetWithId("5")->isDownloaded());
+        ASSERT_TRUE(waitForCatalogue());
+        auto restored = CardDatabase::openDatabase(store)->restore();
+        ASSERT_TRUE(restored);
+        EXPECT_EQ(restored->size(), 3u);
+    }
 }
 
 TEST_F(Catalogue, DecksOfTheCurrentSetAreKeptUntilDropped) {
