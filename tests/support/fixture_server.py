@@ -143,6 +143,14 @@ def body_pieces(response):
     return [response.get("body", "").encode("utf-8")], None
 
 
+class QuietServer(ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A client that hangs up on purpose (a time-out, a refused reply) is no fault of the fixture.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def make_handler(fixture, verbose):
     class Handler(BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -268,7 +276,7 @@ def main():
     for path in args.handler:
         load_module(fixture, path)
 
-    server = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(fixture, args.verbose))
+    server = QuietServer(("127.0.0.1", 0), make_handler(fixture, args.verbose))
     server.daemon_threads = True
     if args.tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

@@ -196,7 +196,9 @@ void CardSet::downloadShopImage() {
     std::shared_ptr<platform::ui::Image> image;
     try {
         std::string suffix = shopImageSuffix();
-        auto response = platform::net::HttpClient::send(platform::net::HttpRequest(shopIconURL() + suffix));
+        platform::net::HttpRequest request(shopIconURL() + suffix);
+        request.maxBodyBytes = kMaxShopImageBytes;
+        auto response = platform::net::HttpClient::send(request);
         image = platform::ui::Image::fromData(response.body, suffix.find("@2x") != std::string::npos ? 2 : 1);
         if (image) {
             std::string error;

@@ -10,6 +10,7 @@
 // a set whose installation runs.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -121,6 +122,8 @@ public:
     // any number of waiting callers), stores it, and gives it to every waiting caller in order on the
     // main thread. A fetch that brings no picture answers nobody; the next request tries again.
     using ShopImageReport = std::function<void(std::shared_ptr<platform::ui::Image>)>;
+    // The largest carousel picture fetched; a longer answer brings no picture.
+    static constexpr int64_t kMaxShopImageBytes = 4 << 20;
     void getShopImageAndReport(ShopImageReport report);
     bool downloadingShopIcon() const;
 

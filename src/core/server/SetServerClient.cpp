@@ -98,6 +98,7 @@ std::optional<std::string> SetServerClient::sendPostWithRequest(const Value& req
         post.timeout = kTimeout;
         post.connectTimeout = kTimeout;
         post.idleTimeout = kTimeout;
+        post.maxBodyBytes = kMaxReplyBytes;
         post.setHeader("Content-Type", "application/json");
         post.body = platform::Json::write(request);
         auto response = platform::net::HttpClient::send(post);

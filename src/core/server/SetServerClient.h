@@ -3,6 +3,7 @@
 // 10 s time-out (background threads only). The endpoint and the signature salt are build settings
 // ("SetServerURL", "SetServerSalt"); neither is ever logged. Without an endpoint nothing is sent.
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,8 @@ public:
     };
 
     static constexpr double kTimeout = 10;
+    // The longest answer kept; a longer one is no answer. Far above the largest set list.
+    static constexpr int64_t kMaxReplyBytes = 8 << 20;
 
     // From the build settings.
     SetServerClient();

@@ -117,6 +117,7 @@ bool StartStatistics::sendStatistics(const std::string& records) {
 
     platform::net::HttpRequest request(url, "POST");
     request.timeout = 10;
+    request.maxBodyBytes = kMaxReplyBytes;
     request.setHeader("Content-Type", "application/json");
     request.body = text;
     if (!platform::net::HttpClient::send(request).accepted()) return false;
@@ -144,7 +145,9 @@ void StartStatistics::handleCrashReport() {
     form.addFormField("error", CrashBreadcrumb::errorText());
     form.addFile(report, "attach");
 
-    platform::net::HttpClient::sendAsync(form.mpfRequest(), [reporter](const platform::net::HttpResponse& response) {
+    auto request = form.mpfRequest();
+    request.maxBodyBytes = kMaxReplyBytes;
+    platform::net::HttpClient::sendAsync(std::move(request), [reporter](const platform::net::HttpResponse& response) {
         if (response.accepted()) {
             reporter->purgePendingCrashReport();
         } else if (response.failed()) {

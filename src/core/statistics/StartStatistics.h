@@ -5,11 +5,14 @@
 // ("StatisticsURL", "CrashReportURL"), used as they stand; without them nothing is sent and
 // everything stays for later. Failures are logged and otherwise ignored.
 
+#include <cstdint>
 #include <string>
 
 class StartStatistics {
 public:
     static constexpr const char* kStatisticsKey = "statistics";
+    // The longest answer of either server kept: only its status is read.
+    static constexpr int64_t kMaxReplyBytes = 64 << 10;
 
     // The hardware model ("x86_64").
     static std::string getMachine();

@@ -22,7 +22,9 @@ struct Exchange {
     CURL* curl = nullptr;
     HttpResponse response;
     int fd = -1;  // download target, or -1 to keep the body in memory
+    int64_t maxBodyBytes = 0;  // in memory only; 0: no limit
     bool writeFailed = false;
+    bool tooLarge = false;
     bool callbackFailed = false;
     const DownloadProgress* progress = nullptr;
 };
@@ -69,6 +71,15 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
             return 0;  // makes curl stop with a write error
         }
     } else {
+        // Refused as soon as the announced or the received length passes the limit, never truncated.
+        curl_off_t announced = -1;
+        if (ex->maxBodyBytes > 0 && ex->response.body.empty())
+            curl_easy_getinfo(ex->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (ex->maxBodyBytes > 0 &&
+            (int64_t(announced) > ex->maxBodyBytes || int64_t(ex->response.body.size() + total) > ex->maxBodyBytes)) {
+            ex->tooLarge = true;
+            return 0;
+        }
         ex->response.body.append(data, total);
     }
     ex->response.receivedLength += int64_t(total);
@@ -206,9 +217,16 @@ void perform(const HttpRequest& request, Exchange& ex) {
     curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
     r.expectedLength = int64_t(expected);
 
-    if (ex.writeFailed) fail(r, HttpError::FileWrite, "could not write the downloaded file");
-    else if (ex.callbackFailed) fail(r, HttpError::Transport, "the progress callback failed");
-    else if (code != CURLE_OK) fail(r, errorFor(code), curl_easy_strerror(code));
+    if (ex.tooLarge) {
+        r.body.clear();  // the part that arrived is no answer
+        fail(r, HttpError::TooLarge, "the reply is longer than allowed");
+    } else if (ex.writeFailed) {
+        fail(r, HttpError::FileWrite, "could not write the downloaded file");
+    } else if (ex.callbackFailed) {
+        fail(r, HttpError::Transport, "the progress callback failed");
+    } else if (code != CURLE_OK) {
+        fail(r, errorFor(code), curl_easy_strerror(code));
+    }
 }
 
 }  // namespace
@@ -217,6 +235,7 @@ CurlTransport::CurlTransport() = default;
 
 HttpResponse CurlTransport::send(const HttpRequest& request) {
     Exchange ex;
+    ex.maxBodyBytes = request.maxBodyBytes;
     perform(request, ex);
     return std::move(ex.response);
 }

@@ -71,6 +71,7 @@ const char* describe(HttpError error) {
         case HttpError::TooManyRedirects: return "too many redirects";
         case HttpError::SecureConnection: return "secure connection failed";
         case HttpError::FileWrite: return "could not write the file";
+        case HttpError::TooLarge: return "reply too large";
         case HttpError::Transport: return "transfer failed";
     }
     return "unknown error";

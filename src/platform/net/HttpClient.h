@@ -23,6 +23,9 @@ struct HttpRequest {
     double connectTimeout = 10;  // never longer than `timeout`
     double idleTimeout = 30;     // the exchange ends when no byte moved for this long
     int maxRedirects = 5;
+    // The longest reply body that send() keeps in memory; a longer one ends the exchange with TooLarge
+    // and no body. 0: no limit. Downloads to a file ignore it.
+    int64_t maxBodyBytes = 0;
 
     HttpRequest() = default;
     explicit HttpRequest(std::string address, std::string verb = "GET")
@@ -41,6 +44,7 @@ enum class HttpError {
     TooManyRedirects,
     SecureConnection,   // TLS handshake failed or the certificate was not trusted
     FileWrite,          // a download could not write its file
+    TooLarge,           // the reply body is longer than the request's maxBodyBytes
     Transport,          // any other failure on the way, a truncated body among them
 };
 
@@ -75,7 +79,7 @@ public:
 
 class HttpClient {
 public:
-    // One exchange; the body is kept in memory.
+    // One exchange; the body is kept in memory, up to the request's maxBodyBytes.
     static HttpResponse send(const HttpRequest& request);
 
     // Streams the body into filePath (parent folders are made). The bytes go to a temporary file

@@ -4,6 +4,8 @@
 #include "core/base/ZQDigest.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -165,8 +167,15 @@ TEST_F(SetList, AFailedRequestStaysPendingAndTheNextConnectionChangeSendsItOnce)
     auto& catalogue = start();  // the list of version 60, which the catalogue holds
     ASSERT_EQ(server.posts().size(), 1u);
     Value list = newerList();
+    // A good answer that goes on past the limit is no answer.
+    platform::test::TempDir dir;
+    const std::string padded = dir.file("padded.json");
+    platform::FileUtil::writeFileAtomically(
+        padded, platform::Json::write(Value::dictionary({{"set_list_id", "61"}, {"list", list}})) +
+                    std::string(size_t(SetServerClient::kMaxReplyBytes), ' '));
     const std::pair<const char*, Value> failures[] = {
         {"no JSON", Value::dictionary({{"body", "<html>busy</html>"}})},
+        {"longer than the limit", Value::dictionary({{"body_file", padded}})},
         {"status 201", Value::dictionary({{"status", 201}, {"json", Value::dictionary({{"set_list_id", "61"}, {"list", list}})}})},
         {"status 500", Value::dictionary({{"status", 500}, {"body", "{}"}})},
         {"no object", Value::dictionary({{"json", Value::array({1, 2})}})},

@@ -96,16 +96,21 @@ TEST(StartStatistics, OnlyA2xxAnswerClearsTheRecords) {
         std::string url;
         long status;
         bool accepted;
+        int64_t bodyBytes = 0;
     };
     const std::vector<Case> cases = {
         {"/ok", 200, true},    {"/created", 201, true},   {"/empty", 204, true},  {"/missing", 404, false},
         {"/broken", 500, false}, {"/moved", 304, false},
+        {"/long", 200, true, StartStatistics::kMaxReplyBytes},
+        {"/too-long", 200, false, StartStatistics::kMaxReplyBytes + 1},  // no answer is kept
         {"http://127.0.0.1:" + std::to_string(testsupport::unusedLocalPort()) + "/appstart/", 0, false},  // no server at all
     };
     const std::string records = "[{\"date\":\"09:05 01.03.2012\",\"type\":\"wifi\"}]";
     for (const auto& c : cases) {
         bool local = c.url[0] == '/';
-        if (local) server.route("POST", c.url, Value::dictionary({{"status", c.status}}));
+        Value response = Value::dictionary({{"status", c.status}});
+        if (c.bodyBytes) response.set("repeat", Value::dictionary({{"text", "x"}, {"count", c.bodyBytes}}));
+        if (local) server.route("POST", c.url, response);
         Setting url("StatisticsURL", local ? server.url(c.url) : c.url);
         UserDefaults::standard().setString(StartStatistics::kStatisticsKey, records);
         EXPECT_EQ(StartStatistics::sendStatistics(records), c.accepted) << c.url;

@@ -76,6 +76,60 @@ TEST(HttpClient, FollowsRedirectsAndKeepsTheFinalHeaders) {
     EXPECT_EQ(response.header("X-Hop"), "");
 }
 
+// A reply body held in memory has a limit: up to it the answer is whole; past it, whether the length is
+// announced or not, there is no body and an error. A download to a file is not held in memory.
+TEST(HttpClient, ReplyLimitRefusesLongerBodiesWholeAndLeavesDownloadsAlone) {
+    constexpr int64_t kLimit = 1000;
+    auto repeated = [](int64_t count, const char* length, int chunk = 0) {
+        auto response = Value::dictionary({{"repeat", Value::dictionary({{"text", "a"}, {"count", count}})},
+                                           {"length", length}});
+        if (chunk) response.set("chunk", chunk);
+        return response;
+    };
+    struct Case {
+        const char* path;
+        Value response;
+        bool accepted;
+        int64_t fileBytes;
+    };
+    const Case cases[] = {
+        {"/exact", repeated(kLimit, "auto"), true, kLimit},
+        {"/exact-unannounced", repeated(kLimit, "none", 100), true, kLimit},
+        {"/over", repeated(kLimit + 1, "auto"), false, kLimit + 1},
+        {"/over-unannounced", repeated(kLimit + 1, "none", 100), false, kLimit + 1},
+        {"/far-over", repeated(50 * kLimit, "auto"), false, 50 * kLimit},
+        // The body of a redirect on the way is no part of the answer.
+        {"/hop", Value::dictionary({{"status", 302},
+                                    {"headers", Value::dictionary({{"Location", "/exact"}})},
+                                    {"repeat", Value::dictionary({{"text", "b"}, {"count", 5 * kLimit}})}}),
+         true, kLimit},
+    };
+    FixtureServer server;
+    for (const auto& c : cases) server.route("GET", c.path, c.response);
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpRequest request(server.url(c.path));
+        request.maxBodyBytes = kLimit;
+        HttpResponse response = HttpClient::send(request);
+        if (c.accepted) {
+            ASSERT_FALSE(response.failed()) << response.errorText;
+            EXPECT_EQ(response.body, std::string(size_t(kLimit), 'a'));
+        } else {
+            EXPECT_EQ(response.error, HttpError::TooLarge);
+            EXPECT_TRUE(response.body.empty());
+            EXPECT_FALSE(response.accepted());
+        }
+        // The same reply into a file arrives whole.
+        std::string file = dir.file(std::string(c.path + 1) + ".bin");
+        HttpResponse downloaded = HttpClient::download(request, file);
+        ASSERT_FALSE(downloaded.failed()) << downloaded.errorText;
+        auto bytes = FileUtil::readFile(file);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(int64_t(bytes->size()), c.fileBytes);
+    }
+}
+
 TEST(HttpClient, RefusesWhatItMustNotDo) {
     FixtureServer server;
     server.route("GET", "/to-file", Value::dictionary({{"status", 302},
