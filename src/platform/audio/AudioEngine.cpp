@@ -90,7 +90,8 @@ void AudioEngine::openLoopback() {
     loopback_ = true;
     renderSamples_ = reinterpret_cast<void*>(render);
     Log::line("audio: no output device; sounds play silently at their own pace");
-    render_ = std::thread([this] { renderLoop(); });
+    // Counted from now, not from when the thread first runs: a clock step right after the first play counts.
+    render_ = std::thread([this, manual = Clock::isManual(), start = Clock::now()] { renderLoop(manual, start); });
 }
 
 void AudioEngine::shutdown() {
@@ -227,12 +228,10 @@ void AudioEngine::monitorLoop() {
 }
 
 // The silent fallback mixes what a device would have played, paced by the clock (manual in tests).
-void AudioEngine::renderLoop() {
+void AudioEngine::renderLoop(bool manual, double rendered) {
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_);
     auto* device = static_cast<ALCdevice*>(device_);
     std::vector<ALshort> scratch;
-    bool manual = Clock::isManual();
-    double rendered = Clock::now();
     for (;;) {
         {
             // Real time, also under the manual clock, so that shutdown() never waits for the clock.

@@ -61,7 +61,8 @@ private:
     AudioEngine();
     void openLoopback();
     void monitorLoop();
-    void renderLoop();
+    // From `rendered`, the clock's time when it was made.
+    void renderLoop(bool manual, double rendered);
     void stop();
     bool stopping() const;
 
