@@ -1,8 +1,14 @@
-// Save and restore of a large catalogue: 200 sets of 60 cards, each card with a copyright record.
+// Save and restore of a large catalogue: 200 sets of 60 cards, each card with a copyright record,
+// against Debian's sqlite3 shell doing the same inserts (one transaction) and the same selects in the
+// same run. Goal: at most twice the shell's time (goal_ratio = (ours / shell) / 2).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,12 +68,64 @@ struct TempFile {
     std::string dir, path;
 };
 
+constexpr double kGoal = 2.0;  // times the shell
+constexpr int kShellRuns = 5;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The mean time of the shell running `script` against `database`; negative when it fails.
+double shellSeconds(const std::string& database, const std::string& script) {
+    std::string command = "sqlite3 -batch '" + database + "' < '" + script + "' > /dev/null";
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kShellRuns; ++i)
+        if (std::system(command.c_str()) != 0) return -1;
+    return secondsSince(start) / kShellRuns;
+}
+
+// The rows the catalogue's save writes, as the shell's dump gives them.
+std::string insertsOf(const std::string& database) {
+    std::string command = "sqlite3 -batch '" + database + "' .dump";
+    std::string inserts;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return inserts;
+    char buffer[1 << 16];
+    std::string dump;
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) dump.append(buffer, n);
+    ::pclose(pipe);
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("INSERT INTO ", 0) == 0) inserts += line + "\n";
+    return inserts;
+}
+
+void writeScript(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+void reportGoal(benchmark::State& state, double ours, double shell) {
+    if (shell <= 0) {
+        state.SkipWithError("the sqlite3 shell failed (./dev installs it)");
+        return;
+    }
+    state.counters["shell_ms"] = shell * 1000;
+    state.counters["goal_ratio"] = ours / shell / kGoal;
+}
+
 void BM_SaveCatalogue(benchmark::State& state) {
     TempFile file;
     auto db = CardDatabase::createDatabaseAtPath(file.path);
     auto sets = makeCatalogue();
-    for (auto _ : state)
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         if (!db->save(sets)) state.SkipWithError("save failed");
+        total += secondsSince(start);
+    }
+    // The shell: the same rows into the same tables, in one transaction that empties them first.
+    const std::string reference = file.dir + "/shell.sqlite", script = file.dir + "/save.sql";
+    CardDatabase::createDatabaseAtPath(reference);
+    writeScript(script, "BEGIN IMMEDIATE;\nDELETE FROM sets;\nDELETE FROM cards;\n" + insertsOf(file.path) + "COMMIT;\n");
+    reportGoal(state, total / double(state.iterations()), shellSeconds(reference, script));
     state.counters["cards"] = kSets * kCardsPerSet;
 }
 BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
@@ -76,11 +134,18 @@ void BM_RestoreCatalogue(benchmark::State& state) {
     TempFile file;
     auto db = CardDatabase::createDatabaseAtPath(file.path);
     db->save(makeCatalogue());
+    double total = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         auto sets = db->restore();
+        total += secondsSince(start);
         if (!sets || sets->size() != size_t(kSets)) state.SkipWithError("restore failed");
         benchmark::DoNotOptimize(sets);
     }
+    // The shell: every row of both tables in stored order.
+    const std::string script = file.dir + "/restore.sql";
+    writeScript(script, "SELECT * FROM sets ORDER BY rowid;\nSELECT * FROM cards ORDER BY rowid;\n");
+    reportGoal(state, total / double(state.iterations()), shellSeconds(file.path, script));
     state.counters["cards"] = kSets * kCardsPerSet;
 }
 BENCHMARK(BM_RestoreCatalogue)->Unit(benchmark::kMillisecond);

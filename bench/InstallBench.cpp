@@ -1,8 +1,9 @@
 // Installing a set archive of about 50 MB from a local server (download streamed to disk, then the safe
 // extractor), against `unzip -o` of the same file, and the peak memory of an installation of a 5 MB and
-// of a 50 MB archive. Prints the ratio of installation to unzip time at the end.
+// of a 50 MB archive. The goal, as goal_ratio of the large installation: no slower than `unzip -o`.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,18 +104,26 @@ void record(const std::string& name, double time) {
 
 constexpr int kLarge = 100;  // 100 pictures of 512 KiB: about 53 MB
 constexpr int kSmall = 10;
+constexpr double kInstallGoal = 1.0;  // times `unzip -o`
+
+// One `unzip -o` of the archive into a fresh folder: its time, or a negative one when it failed.
+double unzipOnce(const Archive& archive) {
+    std::string target = environment().home + "/unzip-target";
+    std::string command = "unzip -o -q '" + archive.path + "' -d '" + target + "'";
+    fs::remove_all(target);
+    auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) return -1;
+    double t = seconds(start);
+    record("unzip", t);
+    return t;
+}
 
 void BM_UnzipO(benchmark::State& state) {
     const auto& archive = environment().archive(int(state.range(0)));
-    std::string target = environment().home + "/unzip-target";
-    std::string command = "unzip -o -q '" + archive.path + "' -d '" + target + "'";
     for (auto _ : state) {
-        fs::remove_all(target);
-        auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) state.SkipWithError("unzip failed");
-        double t = seconds(start);
-        state.SetIterationTime(t);
-        record("unzip", t);
+        double t = unzipOnce(archive);
+        if (t < 0) state.SkipWithError("unzip failed");
+        state.SetIterationTime(std::max(t, 0.0));
     }
     state.counters["archive_MB"] = archive.megabytes;
 }
@@ -142,6 +151,12 @@ void BM_Install(benchmark::State& state) {
     }
     state.counters["archive_MB"] = archive.megabytes;
     state.counters["peak_growth_MB"] = double(growth) / 1024;
+    // Goal: no slower than `unzip -o` of the same archive (best of each in this run).
+    if (state.range(0) == kLarge) {
+        if (!best.count("unzip") && unzipOnce(archive) < 0) return;
+        state.counters["unzip_ms"] = best["unzip"] * 1000;
+        state.counters["goal_ratio"] = best["install"] / best["unzip"] / kInstallGoal;
+    }
 }
 
 void BM_Unpack(benchmark::State& state) {

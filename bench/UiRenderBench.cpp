@@ -1,9 +1,11 @@
 // One frame of the 1024 x 768 window: a tree of about 100 views composited into a bitmap, as the
-// window does on every repaint. Run headless (Qt's offscreen platform).
+// window does on every repaint. Run headless (Qt's offscreen platform). Goal: a frame within 16 ms.
 #include "UiBenchMain.h"
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "platform/foundation/Device.h"
@@ -16,6 +18,8 @@
 using namespace platform::ui;
 
 namespace {
+constexpr double kFrameGoal = 0.016;  // seconds: sixty frames a second
+
 // 10 rows of 10 coloured views, each row inside a container, over a full-window background.
 std::shared_ptr<View> buildTree(Window& window, bool labels) {
     auto background = std::make_shared<View>(window.bounds());
@@ -47,6 +51,7 @@ void renderFrames(benchmark::State& state, bool labels) {
     Bitmap frame(1024, 768, 1);
     window.render(frame);  // first frame draws the labels' backings
     int moved = 0;
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         // A view moves every frame, as during an animation.
         tree->subviews()[moved % 10]->subviews()[0]->setCenter({60.0 + (moved % 7), 38});
@@ -54,7 +59,10 @@ void renderFrames(benchmark::State& state, bool labels) {
         window.render(frame);
         benchmark::DoNotOptimize(frame.data());
     }
+    double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                      double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["views"] = 1 + 10 + 90;
+    state.counters["goal_ratio"] = perFrame / kFrameGoal;
 }
 
 void BM_Render100PlainViews(benchmark::State& state) { renderFrames(state, false); }
