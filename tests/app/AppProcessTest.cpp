@@ -203,7 +203,7 @@ TEST_F(AppStart, DocumentsAreCopiedIntoCachesOnlyOnce) {
 
 // A store that is no database would refuse every save for good. The start sets it aside, builds the
 // catalogue as a first start does and saves it; a set that a server's list names again and whose
-// folder is complete is downloaded again without a download.
+// folder is complete counts as downloaded, with no download.
 TEST_F(AppStart, DamagedStoreIsSetAsideAndTheCatalogueIsBuiltAgain) {
     ASSERT_TRUE(startOnce(home.path()).clean());
     // Set 7 was installed in an earlier run: its folder holds the card's picture and word.

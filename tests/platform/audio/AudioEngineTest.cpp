@@ -10,7 +10,6 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioPlayer.h"
-#include "platform/audio/AudioRecorder.h"
 #include "platform/audio/AudioSpies.h"
 #include "platform/audio/CaptureSource.h"
 #include "platform/testing/TestSupport.h"
