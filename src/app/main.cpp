@@ -29,24 +29,31 @@ int main(int argc, char** argv) {
     // "--layout-editor" opens the layout editor instead of the application.
     if (auto status = LayoutEditorLauncher::runIfRequested(argc, argv)) return *status;
 
-    Application application(argc, argv);
+    // The delegate outlives the Qt application: it and its screens are never destroyed.
     auto delegate = std::make_shared<vaskelAppDelegate>();
-    delegate->setWindow(std::make_shared<Window>());
-    application.setDelegate(delegate);
-    // Last of the termination: whatever the handlers stored reaches the disk.
-    application.setWillTerminate([] { platform::UserDefaults::standard().synchronize(); });
+    int status;
+    {
+        Application application(argc, argv);
+        delegate->setWindow(std::make_shared<Window>());
+        application.setDelegate(delegate);
+        // Last of the termination: whatever the handlers stored reaches the disk.
+        application.setWillTerminate([] { platform::UserDefaults::standard().synchronize(); });
 
-    platform::ObserverToken quitter;
-    if (quitAfterStart())
-        quitter = platform::NotificationCenter::defaultCenter().addObserver(
-            kApplicationDidFinishLaunchingNotification, nullptr,
-            [&application](const platform::Notification&) { platform::MainThread::post([&application] { application.quit(0); }); });
+        platform::ObserverToken quitter;
+        if (quitAfterStart())
+            quitter = platform::NotificationCenter::defaultCenter().addObserver(
+                kApplicationDidFinishLaunchingNotification, nullptr, [&application](const platform::Notification&) {
+                    platform::MainThread::post([&application] { application.quit(0); });
+                });
 
-    int status = application.run();
-    // The audio ends in order: its threads joined, its devices closed. Other background threads may
-    // still run, and the shared services are never destroyed: end here rather than tear down what
-    // those threads may still use.
-    platform::audio::AudioEngine::shutdown();
+        status = application.run();
+        // The end in order: the audio (its threads joined, its devices closed), then the Qt
+        // application, whose post routines end the web engine (writing its cookies) and the keyring
+        // thread.
+        platform::audio::AudioEngine::shutdown();
+    }
+    // Other background threads may still run, and the shared services are never destroyed: end here
+    // rather than tear down what those threads may still use.
     std::fflush(nullptr);
     std::_Exit(status);
 }

@@ -18,13 +18,18 @@ int main(int argc, char** argv) {
     if (!std::getenv("ALPHABET_CARDS_NETWORK")) ::setenv("ALPHABET_CARDS_NETWORK", "offline", 1);
     if (!std::getenv("ALSOFT_DRIVERS")) ::setenv("ALSOFT_DRIVERS", "null", 1);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // as Application does, for the web engine
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");  // as the application does: Qt took the user's locale
-    platform::MainThread::initialize();
-    int status = RUN_ALL_TESTS();
-    // As the application ends: the audio first, in order; then no library is torn down under the
-    // background threads a test may have left running (downloads, sends, sound fades).
-    platform::audio::AudioEngine::shutdown();
+    int status;
+    {
+        QApplication app(argc, argv);
+        std::setlocale(LC_NUMERIC, "C");  // as the application does: Qt took the user's locale
+        platform::MainThread::initialize();
+        status = RUN_ALL_TESTS();
+        // As the application ends: the audio first, in order; then the Qt application, whose post
+        // routines end the web engine (writing its cookies) and the keyring thread.
+        platform::audio::AudioEngine::shutdown();
+    }
+    // No other library is torn down under the background threads a test may have left running
+    // (downloads, sends, sound fades).
     std::fflush(nullptr);
     std::_Exit(status);
 }
