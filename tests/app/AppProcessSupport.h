@@ -35,6 +35,9 @@ public:
     // env: extra variables; a value of "" unsets the variable.
     AppProcess(const std::string& home, std::map<std::string, std::string> env = {}, std::vector<std::string> args = {})
         : logPath_(home + "/stderr.log") {
+        // An earlier start's log in the same home must not answer waitForLog() for this one.
+        std::error_code ignored;
+        std::filesystem::remove(logPath_, ignored);
         pid_ = fork();
         if (pid_ != 0) return;
         rlimit noCore{0, 0};
