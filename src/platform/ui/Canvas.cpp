@@ -184,7 +184,7 @@ void Canvas::strokeLine(const Point& from, const Point& to, const Color& color, 
 void Canvas::drawImage(const Image& image, const Rect& rect) {
     auto* p = impl_->p();
     if (!p) return;
-    p->drawImage(qt::rect(rect), image.impl().image);
+    qt::drawImage(*p, qt::rect(rect), image);
 }
 
 void Canvas::drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color,

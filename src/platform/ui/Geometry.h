@@ -52,10 +52,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// Distances inward from the four edges of a rectangle.
+// Distances inward from each edge of a rectangle (a button's picture insets).
 struct EdgeInsets {
     double top = 0, left = 0, bottom = 0, right = 0;
     bool operator==(const EdgeInsets&) const = default;
+    Rect inset(const Rect& r) const {
+        return {r.origin.x + left, r.origin.y + top, r.size.width - left - right, r.size.height - top - bottom};
+    }
 };
 
 // The phone platform's text forms: "{x, y}", "{w, h}", "{{x, y}, {w, h}}". Parsing is lenient about

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <map>
 #include <mutex>
 #include <vector>
@@ -150,7 +149,8 @@ std::shared_ptr<Image> Image::darkened() const {
             }
         }
     }
-    return bitmap.makeImage();
+    auto dark = bitmap.makeImage();
+    return dark && impl_->isStretchable() ? dark->stretchable(impl_->leftCap, impl_->topCap) : dark;
 }
 
 std::string Image::jpegData(double quality) const {
@@ -164,5 +164,65 @@ std::string Image::jpegData(double quality) const {
 }
 
 std::string Image::pngData() const { return encoded(impl_->image, "png", -1); }
+
+std::shared_ptr<Image> Image::stretchable(int leftCap, int topCap) const {
+    auto impl = std::make_unique<Impl>(*impl_);
+    impl->leftCap = std::max(0, leftCap);
+    impl->topCap = std::max(0, topCap);
+    return std::make_shared<Image>(std::move(impl));
+}
+
+int Image::leftCapWidth() const { return impl_->leftCap; }
+int Image::topCapHeight() const { return impl_->topCap; }
+
+namespace qt {
+void drawImage(QPainter& p, const QRectF& r, const Image& image) {
+    const Image::Impl& im = image.impl();
+    if (!im.isStretchable()) {
+        p.drawImage(r, im.image);
+        return;
+    }
+    // Stops along one axis, in source points and in the destination: cap, one stretched point, cap.
+    struct Axis {
+        double src[4], dst[4];
+        int parts = 1;
+    };
+    auto axis = [](int cap, double length, double start, double target) {
+        Axis a;
+        if (cap <= 0 || cap + 1 > length) {
+            a.src[0] = 0, a.src[1] = length;
+            a.dst[0] = start, a.dst[1] = start + target;
+            return a;
+        }
+        double first = cap, last = std::max(0.0, length - cap - 1);
+        if (first + last > std::fabs(target)) {
+            const double k = std::fabs(target) / (first + last);
+            first *= k;
+            last *= k;
+        }
+        a.parts = 3;
+        const double src[4] = {0, double(cap), cap + 1.0, length};
+        const double dst[4] = {start, start + first, start + target - last, start + target};
+        std::copy(src, src + 4, a.src);
+        std::copy(dst, dst + 4, a.dst);
+        return a;
+    };
+    const double s = im.scale;
+    const Axis h = axis(im.leftCap, im.image.width() / s, r.x(), r.width());
+    const Axis v = axis(im.topCap, im.image.height() / s, r.y(), r.height());
+    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+    for (int j = 0; j < v.parts; ++j) {
+        for (int i = 0; i < h.parts; ++i) {
+            const QRectF from(h.src[i] * s, v.src[j] * s, (h.src[i + 1] - h.src[i]) * s, (v.src[j + 1] - v.src[j]) * s);
+            const QRectF to(h.dst[i], v.dst[j], h.dst[i + 1] - h.dst[i], v.dst[j + 1] - v.dst[j]);
+            if (from.isEmpty() || to.width() == 0 || to.height() == 0) continue;
+            // The stretched middle is one colour across: nearest sampling draws it exactly, and fast.
+            p.setRenderHint(QPainter::SmoothPixmapTransform, smooth && (h.parts == 1 || i != 1) && (v.parts == 1 || j != 1));
+            p.drawImage(to, im.image, from);
+        }
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+}  // namespace qt
 
 }  // namespace platform::ui

@@ -27,13 +27,20 @@ public:
 
     // A darkened copy for pressed buttons: drawn at its size in points (whole points) into a scale-1
     // bitmap, then every pixel that is not fully transparent loses about 117/255 of each colour
-    // channel (255 becomes 139, 100 becomes 55).
+    // channel (255 becomes 139, 100 becomes 55). It keeps the caps of a stretchable picture.
     std::shared_ptr<Image> darkened() const;
 
     // Encoded bytes at the picture's pixel size; empty if encoding failed. JPEG has no transparency:
     // transparent parts come out white, as on paper. quality runs from 0 (smallest) to 1 (best).
     std::string jpegData(double quality) const;
     std::string pngData() const;
+    // A copy that stretches only its middle when drawn larger or smaller: the left `leftCap` points
+    // and the right (width − leftCap − 1) points keep their width, the one-point column between them
+    // stretches; the same with `topCap` for the height. A cap of 0 (or one as wide as the picture)
+    // stretches that direction whole. Caps shrink in proportion where the space is smaller than both.
+    std::shared_ptr<Image> stretchable(int leftCap, int topCap) const;
+    int leftCapWidth() const;
+    int topCapHeight() const;
 
     struct Impl;
     explicit Image(std::unique_ptr<Impl> impl);

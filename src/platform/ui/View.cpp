@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/internal/Animator.h"
 #include "platform/ui/internal/ViewInternal.h"
@@ -14,6 +16,7 @@
 namespace platform::ui {
 
 View::View(const Rect& frame) : impl_(std::make_unique<Impl>()) {
+    impl_->layer = std::make_unique<Layer>(*this);
     impl_->center = frame.center();
     impl_->bounds = Rect(0, 0, frame.width(), frame.height());
 }
@@ -24,14 +27,63 @@ View::~View() {
 
 // --- geometry ---
 
-Rect View::frame() const {
-    const Size s = impl_->bounds.size;
-    return {impl_->center.x - s.width / 2, impl_->center.y - s.height / 2, s.width, s.height};
+namespace {
+// The upright box around a view of a size whose anchor point lies at `center`.
+Rect boxAround(const Point& center, const Size& s, const Point& anchor, const AffineTransform& t) {
+    const Rect local(-anchor.x * s.width, -anchor.y * s.height, s.width, s.height);
+    if (t.isIdentity()) return local.offsetBy(center.x, center.y);
+    return t.apply(local).offsetBy(center.x, center.y);
 }
 
+Size presentedSize(const View& view) {
+    const Size model = view.impl().bounds.size;
+    auto s = Animator::presented(view, kAnimSize, {model.width, model.height});
+    return {s[0], s[1]};
+}
+
+// A point in the superview's bounds coordinates to the view's, and back (model values).
+Point fromSuperview(const View& view, const Point& p) {
+    const auto& im = view.impl();
+    if (im.transform.isIdentity()) return p - view.frame().origin + im.bounds.origin;
+    return placementInSuperview(view, false).inverted().apply(p);
+}
+Point toSuperview(const View& view, const Point& p) {
+    const auto& im = view.impl();
+    if (im.transform.isIdentity()) return p - im.bounds.origin + view.frame().origin;
+    return placementInSuperview(view, false).apply(p);
+}
+}  // namespace
+
+AffineTransform placementInSuperview(const View& view, bool presentation) {
+    const auto& im = view.impl();
+    const Point c = presentation ? view.presentationCenter() : im.center;
+    const Size s = presentation ? presentedSize(view) : im.bounds.size;
+    const AffineTransform t = presentation ? view.presentationTransform() : im.transform;
+    const Point a = im.layer->anchorPoint();
+    return AffineTransform::translation(-im.bounds.origin.x - a.x * s.width, -im.bounds.origin.y - a.y * s.height)
+        .concatenated(t)
+        .concatenated(AffineTransform::translation(c.x, c.y));
+}
+
+Rect View::frame() const { return boxAround(impl_->center, impl_->bounds.size, impl_->layer->anchorPoint(), impl_->transform); }
+
 void View::setFrame(const Rect& frame) {
-    setSize(frame.size);
-    setCenter(frame.center());
+    const AffineTransform& t = impl_->transform;
+    Size size = frame.size;
+    if (!t.isIdentity()) {
+        // The turned box of w x h is (|a| w + |c| h) x (|b| w + |d| h); solve for w and h.
+        const double a = std::fabs(t.a), b = std::fabs(t.b), c = std::fabs(t.c), d = std::fabs(t.d);
+        const double det = a * d - c * b;
+        const double w = (d * frame.width() - c * frame.height()) / det;
+        const double h = (a * frame.height() - b * frame.width()) / det;
+        size = std::fabs(det) > 1e-9 && w >= 0 && h >= 0 ? Size{w, h} : impl_->bounds.size;
+    }
+    setSize(size);
+    // Where the anchor point goes so that the box's centre is the frame's.
+    const Point anchor = impl_->layer->anchorPoint();
+    const double ox = (0.5 - anchor.x) * size.width, oy = (0.5 - anchor.y) * size.height;
+    const Point offset = t.isIdentity() ? Point{ox, oy} : t.apply(Point{ox, oy});
+    setCenter({frame.midX() - offset.x, frame.midY() - offset.y});
 }
 
 Rect View::bounds() const { return impl_->bounds; }
@@ -45,6 +97,15 @@ void View::setBounds(const Rect& bounds) {
 }
 
 Point View::center() const { return impl_->center; }
+
+const AffineTransform& View::transform() const { return impl_->transform; }
+
+void View::setTransform(const AffineTransform& transform) {
+    impl_->transform = transform;
+    markWindowDirty();
+}
+
+Layer& View::layer() const { return *impl_->layer; }
 
 void View::setCenter(const Point& center) {
     if (Animator::current()) {
@@ -75,9 +136,17 @@ Point View::presentationCenter() const {
 }
 
 Rect View::presentationFrame() const {
-    Point c = presentationCenter();
-    auto s = Animator::presented(*this, kAnimSize, {impl_->bounds.size.width, impl_->bounds.size.height});
-    return {c.x - s[0] / 2, c.y - s[1] / 2, s[0], s[1]};
+    return boxAround(presentationCenter(), presentedSize(*this), impl_->layer->anchorPoint(), presentationTransform());
+}
+
+AffineTransform View::presentationTransform() const {
+    const AffineTransform& t = impl_->transform;
+    double angle = 0;
+    if (!impl_->layer->animations().rotation(Clock::now(), angle)) return t;
+    // The animation's turn replaces the transform's own; scale and translation stay.
+    const AffineTransform turned =
+        AffineTransform{t.a, t.b, t.c, t.d, 0, 0}.concatenated(AffineTransform::rotation(angle - t.rotationAngle()));
+    return {turned.a, turned.b, turned.c, turned.d, t.tx, t.ty};
 }
 
 double View::presentationAlpha() const { return Animator::presented(*this, kAnimAlpha, {impl_->alpha, 0})[0]; }
@@ -99,6 +168,7 @@ void View::insertSubview(std::shared_ptr<View> view, size_t index) {
         Log::line("View: a view cannot become a subview of its own subview");
         return;
     }
+    Window* const before = view->window();
     if (View* old = view->impl_->superview) {
         auto& list = old->impl_->subviews;
         auto it = std::find(list.begin(), list.end(), view);
@@ -113,6 +183,7 @@ void View::insertSubview(std::shared_ptr<View> view, size_t index) {
     list.insert(list.begin() + long(index), view);
     view->impl_->superview = this;
     markWindowDirty();
+    if (window() != before) windowChangedBelow(*view);
     view->didMoveToSuperview();
 }
 
@@ -123,11 +194,13 @@ void View::removeFromSuperview() {
     if (Window* w = window()) cancelTouchesInView(w, this);
     parent = impl_->superview;  // a cancel handler may have moved it already
     if (!parent) return;
+    Window* const before = window();
     auto& list = parent->impl_->subviews;
     auto it = std::find(list.begin(), list.end(), keep);
     if (it != list.end()) list.erase(it);
     impl_->superview = nullptr;
     parent->markWindowDirty();
+    if (before) windowChangedBelow(*this);
     didMoveToSuperview();
 }
 
@@ -157,6 +230,13 @@ Window* View::window() const {
     const View* v = this;
     while (v->impl_->superview) v = v->impl_->superview;
     return v->impl_->hostWindow;
+}
+
+void windowChangedBelow(View& view) {
+    if (!view.impl().layer->animations().list.empty()) Animator::watchLayer(view);
+    view.didMoveToWindow();
+    auto children = view.impl().subviews;  // a hook may change the list
+    for (auto& child : children) windowChangedBelow(*child);
 }
 
 // --- appearance ---
@@ -200,17 +280,15 @@ bool View::isUserInteractionEnabled() const { return impl_->interaction; }
 void View::setUserInteractionEnabled(bool enabled) { impl_->interaction = enabled; }
 bool View::isMultipleTouchEnabled() const { return impl_->multipleTouch; }
 void View::setMultipleTouchEnabled(bool enabled) { impl_->multipleTouch = enabled; }
+bool View::exclusiveTouch() const { return impl_->exclusiveTouch; }
+void View::setExclusiveTouch(bool exclusive) { impl_->exclusiveTouch = exclusive; }
 
 View* View::hitTest(const Point& point) {
     if (impl_->hidden || !impl_->interaction || impl_->alpha < 0.01 || !pointInside(point)) return nullptr;
     // A copy: a hit test may not change the list, but an override could.
     auto children = impl_->subviews;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        const View& child = **it;
-        Rect f = child.frame();
-        Point local = point - f.origin + child.impl_->bounds.origin;
-        if (View* hit = (*it)->hitTest(local)) return hit;
-    }
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (View* hit = (*it)->hitTest(fromSuperview(**it, point))) return hit;
     return this;
 }
 
@@ -313,14 +391,36 @@ void View::markWindowDirty() const {
 
 namespace {
 Point toWindow(const View* view, Point p) {
-    for (const View* v = view; v; v = v->superview()) p = p - v->bounds().origin + v->frame().origin;
+    for (const View* v = view; v; v = v->superview()) p = toSuperview(*v, p);
     return p;
 }
 Point fromWindow(const View* view, Point p) {
     std::vector<const View*> chain;
     for (const View* v = view; v; v = v->superview()) chain.push_back(v);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = p - (*it)->frame().origin + (*it)->bounds().origin;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = fromSuperview(**it, p);
     return p;
+}
+bool upright(const View* view) {
+    for (const View* v = view; v; v = v->superview())
+        if (!v->transform().isIdentity()) return false;
+    return true;
+}
+// A rectangle through a point conversion: its origin, or the box around its corners when a view on
+// the way is turned or scaled.
+template <typename Convert>
+Rect convertRect(const Rect& rect, bool keepSize, Convert convert) {
+    if (keepSize) return {convert(rect.origin), rect.size};
+    const Rect s = rect.standardized();
+    const Point corners[4] = {convert(s.origin), convert({s.maxX(), s.minY()}), convert({s.minX(), s.maxY()}),
+                              convert({s.maxX(), s.maxY()})};
+    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Point& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 }  // namespace
 
@@ -335,11 +435,11 @@ Point View::convertPointFromView(const Point& point, const View* view) const {
 }
 
 Rect View::convertRectToView(const Rect& rect, const View* view) const {
-    return {convertPointToView(rect.origin, view), rect.size};
+    return convertRect(rect, upright(this) && upright(view), [&](const Point& p) { return convertPointToView(p, view); });
 }
 
 Rect View::convertRectFromView(const Rect& rect, const View* view) const {
-    return {convertPointFromView(rect.origin, view), rect.size};
+    return convertRect(rect, upright(this) && upright(view), [&](const Point& p) { return convertPointFromView(p, view); });
 }
 
 // --- animations ---
@@ -351,6 +451,16 @@ void View::animate(double duration, double delay, AnimationCurve curve, const st
 
 void View::animate(double duration, const std::function<void()>& changes, Completion completion) {
     Animator::run(duration, 0, AnimationCurve::EaseInOut, changes, std::move(completion));
+}
+
+void View::transition(View& view, Transition transition, double duration, AnimationCurve curve,
+                      const std::function<void()>& changes, Completion completion) {
+    Animator::transition(view, transition, duration, curve, changes, std::move(completion));
+}
+
+void View::transition(View& view, Transition transition, const std::function<void()>& changes, Completion completion) {
+    Animator::transition(view, transition, kDefaultAnimationDuration, AnimationCurve::EaseInOut, changes,
+                         std::move(completion));
 }
 
 }  // namespace platform::ui

@@ -5,11 +5,16 @@
 // Drawing is retained: a view that overrides draw() is drawn into a cached backing image, again only
 // after setNeedsDisplay(); when its size changes the cached image is stretched, not redrawn. Plain
 // coloured views and image views are composited directly.
+//
+// A view may be turned, scaled and moved by its transform, about its layer's anchor point (the
+// centre by default); drawing, hit testing and point conversion follow it, and its frame is then the
+// upright box around it.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/ui/AffineTransform.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Responder.h"
@@ -18,6 +23,7 @@ namespace platform::ui {
 
 class Canvas;
 class Image;
+class Layer;
 class ViewController;
 class Window;
 
@@ -34,6 +40,9 @@ enum AutoresizingMask : unsigned {
 
 enum class AnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
 
+// Which way a flip transition turns: from the left, the left edge comes towards the viewer.
+enum class Transition { FlipFromLeft, FlipFromRight };
+
 class View : public Responder, public std::enable_shared_from_this<View> {
 public:
     explicit View(const Rect& frame = {});
@@ -42,18 +51,25 @@ public:
     View& operator=(const View&) = delete;
 
     // Geometry (the model values; inside an animation they jump to the end value at once).
+    // With a transform other than the identity, setFrame() keeps the box's centre and gives the
+    // bounds the size whose turned box has the frame's size, where one exists.
     Rect frame() const;
     virtual void setFrame(const Rect& frame);
     Rect bounds() const;
     void setBounds(const Rect& bounds);
-    Point center() const;
+    Point center() const;  // where the anchor point lies in the superview
     void setCenter(const Point& center);
+    const AffineTransform& transform() const;
+    void setTransform(const AffineTransform& transform);
+    Layer& layer() const;
 
     // What is on screen now, also in the middle of an animation.
     Rect presentationFrame() const;
     Point presentationCenter() const;
     double presentationAlpha() const;
-    bool hasAnimations() const;
+    // The transform with the turn of a running keyed rotation in place of its own.
+    AffineTransform presentationTransform() const;
+    bool hasAnimations() const;  // view animations and flips, not keyed layer animations
 
     // Hierarchy. Adding a view that has a superview moves it.
     View* superview() const;
@@ -65,6 +81,8 @@ public:
     void sendSubviewToBack(View* view);
     bool isDescendantOf(const View* view) const;  // itself included
     Window* window() const;
+    // After the view (or an ancestor) came into a window or left it; before didMoveToSuperview().
+    virtual void didMoveToWindow() {}
     virtual void didMoveToSuperview() {}
 
     // Appearance.
@@ -86,6 +104,9 @@ public:
     void setUserInteractionEnabled(bool enabled);
     bool isMultipleTouchEnabled() const;
     void setMultipleTouchEnabled(bool enabled);
+    // While this view tracks a touch no other view gets a new one, and it gets none while others do.
+    bool exclusiveTouch() const;
+    void setExclusiveTouch(bool exclusive);
     // The deepest visible, interactive view under a point in this view's coordinates; nullptr when
     // this view is hidden, nearly transparent (alpha below 0.01), takes no interaction or does not
     // contain the point. Later subviews are tried first.
@@ -125,6 +146,16 @@ public:
     static void animate(double duration, double delay, AnimationCurve curve, const std::function<void()>& changes,
                         Completion completion = nullptr);
     static void animate(double duration, const std::function<void()>& changes, Completion completion = nullptr);
+
+    // Flip transitions: what the view showed at the last frame (its whole subtree) turns about its
+    // vertical axis, in perspective, into what it shows after `changes`. Frame and alpha changes made
+    // in `changes` animate in the same group, and the completion waits for them too. A view outside
+    // any window flips as well; a new flip of a turning view replaces it (finished = false).
+    static void transition(View& view, Transition transition, double duration, AnimationCurve curve,
+                           const std::function<void()>& changes, Completion completion = nullptr);
+    // With the platform's default duration and curve.
+    static void transition(View& view, Transition transition, const std::function<void()>& changes,
+                           Completion completion = nullptr);
 
     struct Impl;
     Impl& impl() const { return *impl_; }

@@ -144,6 +144,7 @@ Window::~Window() {
     if (gKeyWindow == this) gKeyWindow = nullptr;
     impl_->touches.clear();
     impl_->root->impl().hostWindow = nullptr;
+    windowChangedBelow(*impl_->root);
     impl_->widget.reset();
 }
 
@@ -212,13 +213,24 @@ const std::shared_ptr<View>& Window::rootView() const { return impl_->root; }
 
 void Window::render(Bitmap& bitmap) {
     if (bitmap.isEmpty()) return;
+    // Qt draws several times faster in its own pixel order than in the bitmap's RGBA bytes, so the
+    // frame is drawn in a spare image, turned into RGBA in place and swapped into the bitmap; the
+    // bitmap's old pixels become the next spare.
     placeNativeViews();
-    QPainter p(&bitmap.impl().image);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.fillRect(QRectF(0, 0, bitmap.width(), bitmap.height()), Qt::black);
-    p.scale(bitmap.scale(), bitmap.scale());
-    compositor::paint(p, *impl_->root, impl_->scale);
-    drawNativeViews(p, *this);
+    QImage& target = bitmap.impl().image;
+    QImage& frame = impl_->spareFrame;
+    if (frame.size() != target.size() || !frame.isDetached()) frame = qt::newImage(target.width(), target.height(), QImage::Format_ARGB32_Premultiplied);
+    else frame.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&frame);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.fillRect(QRectF(0, 0, frame.width(), frame.height()), Qt::black);
+        p.scale(bitmap.scale(), bitmap.scale());
+        compositor::paint(p, *impl_->root, impl_->scale);
+        drawNativeViews(p, *this);
+    }
+    frame.convertTo(QImage::Format_RGBA8888_Premultiplied);
+    std::swap(frame, target);
 }
 
 // --- Impl ---

@@ -6,6 +6,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/internal/Compositor.h"
 #include "platform/ui/internal/WindowInternal.h"
 
 namespace platform::ui {
@@ -19,6 +20,11 @@ std::vector<Animator::Context>& contexts() {
     return *v;
 }
 std::vector<std::weak_ptr<View>>& animating() {
+    static auto* v = new std::vector<std::weak_ptr<View>>;
+    return *v;
+}
+// Views whose layers have keyed animations to step.
+std::vector<std::weak_ptr<View>>& layered() {
     static auto* v = new std::vector<std::weak_ptr<View>>;
     return *v;
 }
@@ -36,6 +42,39 @@ void deliverLater(const std::shared_ptr<AnimationGroup>& group, bool finished, d
     else MainThread::post(run);
 }
 
+struct Stop {
+    std::weak_ptr<AnimationDelegate> delegate;
+    BasicAnimation animation;
+};
+
+// Ends the keyed animations whose time is over; keeps the views whose layers still have some running.
+void stepLayers(double now, std::vector<Stop>& stops) {
+    auto& list = layered();
+    for (size_t i = 0; i < list.size();) {
+        auto view = list[i].lock();
+        bool keep = false;
+        if (view) {
+            auto& running = view->layer().animations().list;
+            for (size_t k = 0; k < running.size();) {
+                auto& r = running[k];
+                if (!r.ended && now + kEpsilon >= r.begin + r.animation.totalDuration()) {
+                    r.ended = true;
+                    stops.push_back({r.animation.delegate(), r.animation});
+                    if (r.animation.isRemovedOnCompletion()) {
+                        running.erase(running.begin() + long(k));
+                        continue;
+                    }
+                }
+                // An endless one needs frames only where it is seen; it is watched again on entering a window.
+                if (!r.ended && (std::isfinite(r.animation.totalDuration()) || view->window())) keep = true;
+                ++k;
+            }
+        }
+        if (keep) ++i;
+        else list.erase(list.begin() + long(i));
+    }
+}
+
 // Ends the animations whose time is over; answers the groups that completed.
 void tick() {
     const double now = Clock::now();
@@ -48,11 +87,14 @@ void tick() {
             continue;
         }
         bool any = false;
-        for (auto& slot : view->impl().animations) {
+        auto& properties = view->impl().animations;
+        for (size_t k = 0; k < properties.size(); ++k) {
+            auto& slot = properties[k];
             if (!slot) continue;
             if (now + kEpsilon >= slot->begin + slot->duration) {
                 auto group = slot->group;
                 slot.reset();
+                if (k == kAnimFlip) view->impl().flip.reset();
                 if (--group->remaining == 0) done.push_back(group);
             } else {
                 any = true;
@@ -61,13 +103,17 @@ void tick() {
         if (any) ++i;
         else list.erase(list.begin() + long(i));
     }
+    std::vector<Stop> stops;
+    stepLayers(now, stops);
     requestRepaintOfAllWindows();
-    if (list.empty() && ticker()) {
+    if (list.empty() && layered().empty() && ticker()) {
         ticker()->invalidate();
         ticker().reset();
     }
     for (const auto& group : done)
         if (group->completion && group->viewsAlive()) group->completion(group->finished);
+    for (const auto& stop : stops)
+        if (auto delegate = stop.delegate.lock()) delegate->animationDidStop(stop.animation, true);
 }
 
 void ensureTicker() {
@@ -99,7 +145,7 @@ bool AnimationGroup::viewsAlive() const {
 
 const Animator::Context* Animator::current() { return contexts().empty() ? nullptr : &contexts().back(); }
 
-bool Animator::anyRunning() { return !animating().empty(); }
+bool Animator::anyRunning() { return !animating().empty() || !layered().empty(); }
 
 double Animator::ease(AnimationCurve curve, double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -129,6 +175,48 @@ void Animator::run(double duration, double delay, AnimationCurve curve, const st
     } pop;
     if (changes) changes();
     if (group->remaining == 0) deliverLater(group, true, duration + std::max(0.0, delay));
+}
+
+void Animator::transition(View& view, Transition transition, double duration, AnimationCurve curve,
+                          const std::function<void()>& changes, View::Completion completion) {
+    if (duration <= 0 || view.weak_from_this().expired()) {
+        run(0, 0, curve, changes, std::move(completion));
+        return;
+    }
+    // The picture it showed is taken before the changes and before a running flip is replaced.
+    auto flip = std::make_shared<FlipState>();
+    flip->before = compositor::capture(view);
+    flip->fromLeft = transition == Transition::FlipFromLeft;
+
+    auto group = std::make_shared<AnimationGroup>();
+    group->completion = std::move(completion);
+    contexts().push_back({duration, 0, curve, group});
+    struct Pop {
+        ~Pop() { contexts().pop_back(); }
+    } pop;
+    record(view, kAnimFlip, {0, 0});
+    view.impl().flip = flip;
+    requestRepaint(view.window());
+    if (changes) changes();
+}
+
+bool Animator::flipProgress(const View& view, double& progress) {
+    const auto& im = view.impl();
+    const auto& anim = im.animations[kAnimFlip];
+    if (!anim || !im.flip) return false;
+    const double t = (Clock::now() - anim->begin) / anim->duration;
+    if (t >= 1) return false;
+    progress = ease(anim->curve, t);
+    return true;
+}
+
+void Animator::watchLayer(View& view) {
+    std::weak_ptr<View> weak = view.weak_from_this();
+    if (weak.expired()) return;  // not owned by a shared_ptr: nothing can step it safely
+    auto& list = layered();
+    if (std::none_of(list.begin(), list.end(), [&](const auto& v) { return v.lock().get() == &view; }))
+        list.push_back(weak);
+    ensureTicker();
 }
 
 void Animator::record(View& view, AnimatedProperty property, const std::array<double, 2>& presentedBefore) {

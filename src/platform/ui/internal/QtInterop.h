@@ -27,6 +27,8 @@ namespace platform::ui {
 struct Image::Impl {
     QImage image;  // Format_ARGB32_Premultiplied, or Format_RGB32 for opaque frames
     double scale = 1;
+    int leftCap = 0, topCap = 0;  // points; a stretchable picture has one of them
+    bool isStretchable() const { return leftCap > 0 || topCap > 0; }
 };
 
 struct Bitmap::Impl {
@@ -70,6 +72,8 @@ struct TextLine {
 std::vector<TextLine> layoutText(const std::string& text, const QFont& font, double maxWidth, int numberOfLines);
 
 std::shared_ptr<Image> imageFromQImage(const QImage& image, double scale);
+// Draws a picture over a rectangle in the painter's coordinates: stretched whole, or by its caps.
+void drawImage(QPainter& painter, const QRectF& rect, const Image& image);
 
 }  // namespace qt
 }  // namespace platform::ui

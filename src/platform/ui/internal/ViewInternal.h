@@ -4,8 +4,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/ui/AffineTransform.h"
+#include "platform/ui/BasicAnimation.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -13,6 +17,8 @@ namespace platform::ui {
 class Image;
 class ScrollInterceptor;
 struct AnimationGroup;
+struct FlipState;
+struct Look;
 
 // One animated property: it runs from `from` to the property's current model value.
 struct PropertyAnimation {
@@ -23,17 +29,36 @@ struct PropertyAnimation {
     std::shared_ptr<AnimationGroup> group;
 };
 
-enum AnimatedProperty { kAnimCenter = 0, kAnimSize = 1, kAnimAlpha = 2, kAnimCount = 3 };
+// kAnimFlip is a flip transition: it has no value, only its time and group.
+enum AnimatedProperty { kAnimCenter = 0, kAnimSize = 1, kAnimAlpha = 2, kAnimFlip = 3, kAnimCount = 4 };
 
 enum class DrawState { Unknown, Draws, DoesNotDraw };
 
+struct Layer::Animations {
+    struct Running {
+        std::string key;
+        BasicAnimation animation;
+        double begin = 0;
+        bool ended = false;  // its did-stop was delivered
+    };
+    std::vector<Running> list;
+
+    // The rotation shown now when a rotation animation runs or holds its end value.
+    bool rotation(double now, double& angle) const;
+    bool anyRunning() const;
+    // Tells the delegate, later, that an animation stopped before its end (nothing once it ended).
+    static void stopped(const BasicAnimation& animation, bool ended);
+};
+
 struct View::Impl {
-    Point center;
+    Point center;  // where the layer's anchor point lies in the superview
     Rect bounds;
+    AffineTransform transform;
     View* superview = nullptr;
     std::vector<std::shared_ptr<View>> subviews;
     ViewController* controller = nullptr;  // the controller whose root view this is
     Window* hostWindow = nullptr;          // set on a window's root view only
+    std::unique_ptr<Layer> layer;
 
     bool hidden = false;
     double alpha = 1;
@@ -43,6 +68,7 @@ struct View::Impl {
     int tag = 0;
     bool interaction = true;
     bool multipleTouch = false;
+    bool exclusiveTouch = false;
     unsigned autoresizing = AutoresizingNone;
     bool autoresizesSubviews = true;
     bool needsLayout = true;
@@ -64,6 +90,14 @@ struct View::Impl {
     // subviews (in bounds coordinates) that are not subviews themselves (scroll indicators).
     ScrollInterceptor* interceptor = nullptr;
     std::vector<std::shared_ptr<View>> overlays;
+    std::shared_ptr<FlipState> flip;  // while a flip transition runs
+    std::shared_ptr<Look> look;       // what the view showed at the last frame it was drawn
 };
+
+// Maps a view's bounds coordinates to its superview's, from model or presentation values:
+// p -> center + transform(p - bounds origin - anchor point x size).
+AffineTransform placementInSuperview(const View& view, bool presentation);
+// Tells a view and its subviews that their window changed.
+void windowChangedBelow(View& view);
 
 }  // namespace platform::ui

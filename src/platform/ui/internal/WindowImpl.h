@@ -1,6 +1,7 @@
 #pragma once
 // Inside the UI layer only: a window's state, its modal screens and its Qt widget.
 
+#include <QImage>
 #include <QPointF>
 #include <QWidget>
 
@@ -38,6 +39,7 @@ struct Window::Impl {
     bool visible = false;
     std::shared_ptr<View> alertPanel;
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // late animation ends check it
+    QImage spareFrame;  // render() draws into it
 
     // The screen on top: the last modal screen, else the root screen.
     ViewController* topScreen() const;
