@@ -1,10 +1,12 @@
 #include "platform/ui/Button.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/internal/ControlArt.h"
 
 namespace platform::ui {
 
@@ -30,7 +32,9 @@ std::shared_ptr<Image> Button::Darkened::of(const std::shared_ptr<Image>& image)
     return dark ? dark : image;
 }
 
-Button::Button(const Rect& frame) : Control(frame) {
+Button::Button(const Rect& frame) : Button(ButtonType::Custom, frame) {}
+
+Button::Button(ButtonType type, const Rect& frame) : Control(frame), type_(type) {
     setOpaque(false);
     background_ = std::make_shared<ImageView>(Rect(0, 0, frame.width(), frame.height()));
     image_ = std::make_shared<ImageView>();
@@ -41,6 +45,11 @@ Button::Button(const Rect& frame) : Control(frame) {
     addSubview(image_);
     addSubview(title_);
     titleColors_.values[ControlStateNormal] = Color::white();
+    if (type_ == ButtonType::BackArrow) {
+        title_->setFont(Font::boldSystem(12));
+        title_->setShadowColor(Color::black().withAlpha(0.5));
+        titleInsets_ = {0, art::kBackArrowTip, 0, art::kBarButtonPadding};
+    }
     update();
 }
 
@@ -59,6 +68,15 @@ std::shared_ptr<Image> Button::backgroundImage(unsigned state) const { return ba
 void Button::setTitle(const std::string& title, unsigned state) {
     titles_.values[state] = title;
     update();
+    fitBackArrow();
+}
+
+void Button::fitBackArrow() {
+    if (type_ != ButtonType::BackArrow) return;
+    const double height = art::barButtonHeight();
+    const double width = std::ceil(title_->textSize().width) + titleInsets_.left + titleInsets_.right;
+    const Rect f = frame();
+    setFrame(Rect(f.x(), f.y(), std::max(width, 2 * height), height));
 }
 std::string Button::title(unsigned state) const { return titles_.exact(state); }
 
@@ -85,6 +103,11 @@ void Button::setAdjustsImageWhenHighlighted(bool adjusts) {
     update();
 }
 
+void Button::setImageEdgeInsets(const EdgeInsets& insets) {
+    imageInsets_ = insets;
+    setNeedsLayout();
+}
+
 void Button::stateDidChange() { update(); }
 
 void Button::update() {
@@ -107,17 +130,34 @@ void Button::update() {
 
 void Button::layoutSubviews() {
     const Rect b = bounds();
+    if (type_ == ButtonType::BackArrow && !backgrounds_.has(ControlStateNormal)) {
+        background_->setImage(art::backArrowButton(b.height(), isHighlighted()));
+    }
     background_->setFrame(Rect(0, 0, b.width(), b.height()));
+    const Rect content = titleInsets_.inset(b);
+    // The picture keeps inside its insets and shrinks, keeping its proportions, to fit them.
+    const Rect imageArea = imageInsets_.inset(b);
     Size imageSize = image_->image() ? image_->image()->size() : Size{};
-    imageSize.width = std::min(imageSize.width, b.width());
-    imageSize.height = std::min(imageSize.height, b.height());
-    Size titleSize = title_->text().empty() ? Size{} : title_->textSize(std::max(0.0, b.width() - imageSize.width));
-    titleSize.width = std::min(titleSize.width, std::max(0.0, b.width() - imageSize.width));
-    titleSize.height = std::min(titleSize.height, b.height());
-    const double x = (b.width() - imageSize.width - titleSize.width) / 2;
-    image_->setFrame(Rect(x, (b.height() - imageSize.height) / 2, imageSize.width, imageSize.height));
-    title_->setFrame(
-        Rect(x + imageSize.width, (b.height() - titleSize.height) / 2, titleSize.width, titleSize.height));
+    if (imageSize.width > 0 && imageSize.height > 0) {
+        const double fit = std::min({1.0, std::max(0.0, imageArea.width()) / imageSize.width,
+                                     std::max(0.0, imageArea.height()) / imageSize.height});
+        imageSize = {imageSize.width * fit, imageSize.height * fit};
+    }
+    const double room = std::max(0.0, content.width() - imageSize.width);
+    Size titleSize = title_->text().empty() ? Size{} : title_->textSize(room);
+    titleSize.width = std::min(titleSize.width, room);
+    titleSize.height = std::min(titleSize.height, std::max(0.0, content.height()));
+    // Picture and title side by side, placed as one across the content; a picture alone across its insets.
+    const bool pictureAlone = titleSize.width <= 0;
+    const Rect across = pictureAlone ? imageArea : content;
+    const double width = imageSize.width + titleSize.width;
+    double x = across.x() + (across.width() - width) / 2;
+    if (contentHorizontalAlignment() == ContentHorizontalAlignment::Left) x = across.x();
+    else if (contentHorizontalAlignment() == ContentHorizontalAlignment::Right) x = across.maxX() - width;
+    const double imageX = pictureAlone ? x : std::clamp(x, imageArea.x(), std::max(imageArea.x(), imageArea.maxX() - imageSize.width));
+    image_->setFrame(Rect(imageX, imageArea.y() + (imageArea.height() - imageSize.height) / 2, imageSize.width, imageSize.height));
+    title_->setFrame(Rect(imageX + imageSize.width, content.y() + (content.height() - titleSize.height) / 2, titleSize.width,
+                          titleSize.height));
 }
 
 }  // namespace platform::ui

@@ -1,7 +1,12 @@
 #pragma once
-// A push button: a background image stretched over it, an image and a title centred on it, each
-// chosen by state (normal, highlighted, disabled, selected; a state without its own falls back to
-// normal). Pressed without a highlighted image, it shows its images darkened.
+// A push button: a background image stretched over it, an image and a title side by side on it,
+// each chosen by state (normal, highlighted, disabled, selected; a state without its own falls back
+// to normal). Pressed without a highlighted image, it shows its images darkened. The picture keeps
+// inside its edge insets and, when larger than that space, shrinks to fit it with its proportions;
+// the title wraps or is cut as its label's line-break mode and number of lines say.
+//
+// The back-arrow type is the navigation bar's back button: a bordered button with a left-pointing
+// tip and a white title, which takes the width its title needs.
 
 #include <map>
 #include <memory>
@@ -15,9 +20,13 @@ class Image;
 class ImageView;
 class Label;
 
+enum class ButtonType { Custom, BackArrow };
+
 class Button : public Control {
 public:
     explicit Button(const Rect& frame = {});
+    explicit Button(ButtonType type, const Rect& frame = {});
+    ButtonType buttonType() const { return type_; }
 
     void setImage(std::shared_ptr<Image> image, unsigned state = ControlStateNormal);
     std::shared_ptr<Image> image(unsigned state = ControlStateNormal) const;
@@ -32,6 +41,8 @@ public:
 
     bool adjustsImageWhenHighlighted() const { return adjustsImage_; }
     void setAdjustsImageWhenHighlighted(bool adjusts);
+    const EdgeInsets& imageEdgeInsets() const { return imageInsets_; }
+    void setImageEdgeInsets(const EdgeInsets& insets);
 
     // The pieces, for fonts, shadow offsets and tests.
     Label& titleLabel() { return *title_; }
@@ -60,6 +71,10 @@ private:
         std::shared_ptr<Image> of(const std::shared_ptr<Image>& image);
     };
     void update();
+    void fitBackArrow();
+    ButtonType type_ = ButtonType::Custom;
+    EdgeInsets imageInsets_;
+    EdgeInsets titleInsets_;  // room for the back arrow's tip
     std::shared_ptr<ImageView> background_, image_;
     std::shared_ptr<Label> title_;
     PerState<std::shared_ptr<Image>> images_, backgrounds_;

@@ -36,16 +36,19 @@ QFont font(const Font& f) {
     return q;
 }
 
-std::vector<TextLine> layoutText(const std::string& text, const QFont& font, double maxWidth, int numberOfLines) {
+std::vector<TextLine> layoutText(const std::string& text, const QFont& font, double maxWidth, int numberOfLines,
+                                 LineBreakMode mode) {
     std::vector<TextLine> out;
     QFontMetricsF metrics(font, metricsDevice());
     QString all = string(text);
     const double limit = maxWidth > 0 ? maxWidth : 1e9;
-    if (numberOfLines == 1) {
+    auto cut = [&](const QString& piece) {
+        return metrics.elidedText(piece, mode == LineBreakMode::TruncateHead ? Qt::ElideLeft : Qt::ElideRight, limit);
+    };
+    if (numberOfLines == 1 && mode != LineBreakMode::WordWrap) {
         QString one = all;
         one.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (maxWidth > 0 && metrics.horizontalAdvance(one) > maxWidth)
-            one = metrics.elidedText(one, Qt::ElideRight, maxWidth);
+        if (maxWidth > 0 && metrics.horizontalAdvance(one) > maxWidth) one = cut(one);
         out.push_back({one, metrics.horizontalAdvance(one)});
         return out;
     }
@@ -60,15 +63,13 @@ std::vector<TextLine> layoutText(const std::string& text, const QFont& font, dou
         if (!line.isValid()) break;
         line.setLineWidth(limit);
         const bool last = numberOfLines > 0 && int(out.size()) + 1 == numberOfLines;
-        QString piece = all.mid(line.textStart(), last ? -1 : line.textLength());
-        piece.replace(QChar::LineSeparator, last ? QChar(' ') : QChar());
+        // The last line of a cut text takes the whole rest, cut to fit.
+        const bool takesRest = last && mode != LineBreakMode::WordWrap;
+        QString piece = all.mid(line.textStart(), takesRest ? -1 : line.textLength());
+        piece.replace(QChar::LineSeparator, takesRest ? QChar(' ') : QChar());
         piece.remove(QChar());
-        if (last && layout.createLine().isValid()) {
-            // More text follows: cut the rest into this last line.
-            piece = metrics.elidedText(piece, Qt::ElideRight, limit);
-        } else if (!last) {
-            while (piece.endsWith(QLatin1Char(' '))) piece.chop(1);
-        }
+        if (takesRest && layout.createLine().isValid()) piece = cut(piece);
+        else while (piece.endsWith(QLatin1Char(' '))) piece.chop(1);
         out.push_back({piece, metrics.horizontalAdvance(piece)});
         if (last) break;
     }
@@ -192,7 +193,7 @@ void Canvas::drawText(const std::string& text, const Rect& rect, const Font& fon
     auto* p = impl_->p();
     if (!p || text.empty()) return;
     QFont f = qt::font(font);
-    auto lines = qt::layoutText(text, f, rect.width(), style.numberOfLines);
+    auto lines = qt::layoutText(text, f, rect.width(), style.numberOfLines, style.lineBreakMode);
     QFontMetricsF m(f, qt::metricsDevice());
     p->save();
     p->setFont(f);

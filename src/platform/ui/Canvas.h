@@ -18,7 +18,8 @@ enum class TextAlignment { Left, Center, Right };
 
 struct TextStyle {
     TextAlignment alignment = TextAlignment::Left;
-    int numberOfLines = 1;  // 0: as many as the text needs; 1: one line cut with an ellipsis
+    int numberOfLines = 1;  // 0: as many as the text needs
+    LineBreakMode lineBreakMode = LineBreakMode::TruncateTail;
     Color shadowColor = Color::clear();
     Size shadowOffset{0, -1};
 };
@@ -46,7 +47,8 @@ public:
     void stroke(const Rect& rect, const Color& color, double lineWidth = 1);
     void strokeLine(const Point& from, const Point& to, const Color& color, double lineWidth = 1);
     void drawImage(const Image& image, const Rect& rect);  // stretched into rect
-    // Top-aligned text within rect's width, wrapped by words when more than one line is allowed.
+    // Top-aligned text within rect's width, wrapped by words when more than one line is allowed; what
+    // does not fit is left out or cut as the style's line-break mode says.
     void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color,
                   const TextStyle& style = {});
 

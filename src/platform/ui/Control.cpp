@@ -46,6 +46,11 @@ void Control::setSelected(bool selected) {
     stateDidChange();
 }
 
+void Control::setContentHorizontalAlignment(ContentHorizontalAlignment alignment) {
+    alignment_ = alignment;
+    setNeedsLayout();
+}
+
 unsigned Control::state() const {
     unsigned s = ControlStateNormal;
     if (highlighted_) s |= ControlStateHighlighted;

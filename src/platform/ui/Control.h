@@ -30,6 +30,9 @@ enum ControlState : unsigned {
     ControlStateSelected = 1u << 2,
 };
 
+// Where a button places its picture and title across its width.
+enum class ContentHorizontalAlignment { Center, Left, Right };
+
 class Control : public View {
 public:
     using Action = std::function<void(Control& sender)>;
@@ -50,6 +53,8 @@ public:
     void setSelected(bool selected);
     unsigned state() const;
     bool isTracking() const { return tracking_ != nullptr; }
+    ContentHorizontalAlignment contentHorizontalAlignment() const { return alignment_; }
+    void setContentHorizontalAlignment(ContentHorizontalAlignment alignment);
 
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
@@ -68,6 +73,7 @@ private:
     bool touchInside(const Touch& touch) const;
     std::vector<Registration> actions_;
     bool enabled_ = true, highlighted_ = false, selected_ = false;
+    ContentHorizontalAlignment alignment_ = ContentHorizontalAlignment::Center;
     std::shared_ptr<Touch> tracking_;
     bool inside_ = false;
 };

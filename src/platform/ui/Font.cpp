@@ -33,9 +33,9 @@ double Font::lineHeight() const {
     return m.height();
 }
 
-Size Font::sizeOfText(const std::string& text, double maxWidth, int numberOfLines) const {
+Size Font::sizeOfText(const std::string& text, double maxWidth, int numberOfLines, LineBreakMode mode) const {
     QFont f = qt::font(*this);
-    auto lines = qt::layoutText(text, f, maxWidth, numberOfLines);
+    auto lines = qt::layoutText(text, f, maxWidth, numberOfLines, mode);
     QFontMetricsF m(f, qt::metricsDevice());
     double w = 0;
     for (const auto& l : lines) w = std::max(w, l.width);

@@ -8,6 +8,10 @@
 
 namespace platform::ui {
 
+// What happens to text that does not fit: wrapped at words (the lines that do not fit are left out),
+// or cut at its head or its tail with an ellipsis (in the last line).
+enum class LineBreakMode { WordWrap, TruncateHead, TruncateTail };
+
 class Font {
 public:
     Font() : Font(system(17)) {}
@@ -24,8 +28,9 @@ public:
     std::string resolvedFamily() const;
     double lineHeight() const;
     // The size of the text laid out within maxWidth (0: no limit) on at most numberOfLines lines
-    // (0: no limit; 1: one line, cut with an ellipsis).
-    Size sizeOfText(const std::string& text, double maxWidth = 0, int numberOfLines = 1) const;
+    // (0: no limit).
+    Size sizeOfText(const std::string& text, double maxWidth = 0, int numberOfLines = 1,
+                    LineBreakMode mode = LineBreakMode::TruncateTail) const;
 
     // The font family to ask the font system for; empty for the system font.
     const std::string& family() const { return family_; }

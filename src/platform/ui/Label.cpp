@@ -47,21 +47,50 @@ void Label::setNumberOfLines(int lines) {
     setNeedsDisplay();
 }
 
-Size Label::textSize(double maxWidth) const { return font_.sizeOfText(text_, maxWidth, style_.numberOfLines); }
+void Label::setLineBreakMode(LineBreakMode mode) {
+    style_.lineBreakMode = mode;
+    setNeedsDisplay();
+}
 
-int Label::linesThatFit(double height) const {
-    const int fit = std::max(1, int(std::floor(height / font_.lineHeight() + 1e-6)));
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
+    adjustsFontSize_ = adjusts;
+    setNeedsDisplay();
+}
+
+void Label::setMinimumFontSize(double size) {
+    minimumFontSize_ = std::max(0.0, size);
+    setNeedsDisplay();
+}
+
+Size Label::textSize(double maxWidth) const {
+    return font_.sizeOfText(text_, maxWidth, style_.numberOfLines, style_.lineBreakMode);
+}
+
+int Label::linesThatFit(const Font& font, double height) const {
+    const int fit = std::max(1, int(std::floor(height / font.lineHeight() + 1e-6)));
     return style_.numberOfLines == 0 ? fit : std::min(style_.numberOfLines, fit);
+}
+
+Font Label::fittedFont(double width) const {
+    if (!adjustsFontSize_ || style_.numberOfLines != 1 || width <= 0) return font_;
+    const double natural = font_.sizeOfText(text_).width;
+    if (natural <= width) return font_;
+    // Text widths grow about in proportion to the size: start there and step down until it fits.
+    const double smallest = std::max(1.0, minimumFontSize_);
+    double size = std::max(smallest, std::floor(font_.size() * width / natural * 2) / 2);
+    while (size > smallest && font_.withSize(size).sizeOfText(text_).width > width) size = std::max(smallest, size - 0.5);
+    return font_.withSize(size);
 }
 
 void Label::draw(Canvas& canvas) {
     const Rect b = canvas.bounds();
     if (text_.empty()) return;
+    const Font font = fittedFont(b.width());
     TextStyle style = style_;
-    style.numberOfLines = linesThatFit(b.height());
-    const Size need = font_.sizeOfText(text_, b.width(), style.numberOfLines);
+    style.numberOfLines = linesThatFit(font, b.height());
+    const Size need = font.sizeOfText(text_, b.width(), style.numberOfLines, style.lineBreakMode);
     const double y = b.y() + (b.height() - need.height) / 2;
-    canvas.drawText(text_, Rect(b.x(), y, b.width(), need.height), font_, color_, style);
+    canvas.drawText(text_, Rect(b.x(), y, b.width(), need.height), font, color_, style);
 }
 
 }  // namespace platform::ui

@@ -27,6 +27,14 @@ public:
     void setShadowOffset(const Size& offset);
     int numberOfLines() const { return style_.numberOfLines; }
     void setNumberOfLines(int lines);  // 0: as many as fit
+    LineBreakMode lineBreakMode() const { return style_.lineBreakMode; }
+    void setLineBreakMode(LineBreakMode mode);  // cut at the tail by default
+    // A one-line text too wide for the label is drawn smaller, down to the minimum font size (then
+    // cut as the line-break mode says).
+    bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    double minimumFontSize() const { return minimumFontSize_; }
+    void setMinimumFontSize(double size);
 
     // The size the text needs within a width (0: no limit).
     Size textSize(double maxWidth = 0) const;
@@ -34,11 +42,14 @@ public:
     void draw(Canvas& canvas) override;
 
 private:
-    int linesThatFit(double height) const;
+    int linesThatFit(const Font& font, double height) const;
+    Font fittedFont(double width) const;
     std::string text_;
     Font font_ = Font::system(17);
     Color color_ = Color::black();
     TextStyle style_;
+    bool adjustsFontSize_ = false;
+    double minimumFontSize_ = 0;
 };
 
 }  // namespace platform::ui

@@ -168,6 +168,21 @@ bool TestDriver::answerAlert(int buttonIndex) {
     return Alert::answer(buttonIndex);
 }
 
+bool TestDriver::actionSheetVisible() const {
+    MainThread::runPending();
+    return ActionSheet::isVisible();
+}
+
+ActionSheet::Visible TestDriver::actionSheet() const {
+    MainThread::runPending();
+    return ActionSheet::visible();
+}
+
+bool TestDriver::answerActionSheet(int buttonIndex) {
+    MainThread::runPending();
+    return ActionSheet::answer(buttonIndex);
+}
+
 void TestDriver::launchApplication() { lifecycle::launch(); }
 void TestDriver::resignActive() { lifecycle::resignActive(); }
 void TestDriver::becomeActive() { lifecycle::becomeActive(); }

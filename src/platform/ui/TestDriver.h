@@ -1,12 +1,13 @@
 #pragma once
 // Drives the UI headless for tests (Qt's offscreen platform): a window at a chosen device, touches
-// at window points, the manual clock, pictures of the window, answers to alerts.
+// at window points, the manual clock, pictures of the window, answers to alerts and action sheets.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Device.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Geometry.h"
@@ -68,6 +69,9 @@ public:
     Alert::Visible alert() const;
     // Runs queued calls (alerts requested from other threads), then presses the button.
     bool answerAlert(int buttonIndex);
+    bool actionSheetVisible() const;
+    ActionSheet::Visible actionSheet() const;
+    bool answerActionSheet(int buttonIndex);
 
     // Application lifecycle as the window's focus and state would report it.
     void launchApplication();

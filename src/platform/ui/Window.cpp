@@ -14,10 +14,12 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/internal/ActionSheetPanel.h"
 #include "platform/ui/internal/AlertPanel.h"
 #include "platform/ui/internal/ApplicationInternal.h"
 #include "platform/ui/internal/Compositor.h"
@@ -244,9 +246,9 @@ void Window::Impl::installScreenView(ViewController& controller, View* below) {
     v->setFrame(Rect(0, 0, points.width, points.height));
     auto& list = root->subviews();
     size_t index = list.size();
-    if (alertPanel) {
-        auto it = std::find(list.begin(), list.end(), alertPanel);
-        if (it != list.end()) index = size_t(it - list.begin());
+    for (const auto& panel : {sheetPanel, alertPanel}) {
+        auto it = panel ? std::find(list.begin(), list.end(), panel) : list.end();
+        if (it != list.end()) index = std::min(index, size_t(it - list.begin()));
     }
     if (below) {
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == below; });
@@ -348,13 +350,19 @@ void Window::Impl::dismiss(ViewController* presenter, bool animated) {
 }
 
 void Window::Impl::refreshAlert() {
-    if (alertPanel) {
-        alertPanel->removeFromSuperview();
-        alertPanel.reset();
+    for (auto* panel : {&sheetPanel, &alertPanel}) {
+        if (*panel) (*panel)->removeFromSuperview();
+        panel->reset();
     }
-    if (!Alert::isVisible()) return;
-    alertPanel = makeAlertPanel(Alert::visible(), Rect(0, 0, points.width, points.height));
-    root->addSubview(alertPanel);
+    const Rect all(0, 0, points.width, points.height);
+    if (ActionSheet::isVisible()) {
+        sheetPanel = makeActionSheetPanel(ActionSheet::visible(), all);
+        root->addSubview(sheetPanel);
+    }
+    if (Alert::isVisible()) {
+        alertPanel = makeAlertPanel(Alert::visible(), all);
+        root->addSubview(alertPanel);
+    }
 }
 
 double Window::Impl::fitFactor() const {

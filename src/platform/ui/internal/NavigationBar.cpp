@@ -1,11 +1,13 @@
 #include "platform/ui/internal/NavigationBar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/internal/ControlArt.h"
 
 namespace platform::ui {
 
@@ -16,7 +18,6 @@ std::vector<NavigationBar*>& bars() {
 }
 constexpr double kMargin = 6;
 const Color kBarColor = Color::rgb255(109, 132, 162);
-const Color kButtonColor = Color::rgb255(72, 94, 126);
 }  // namespace
 
 NavigationBar::NavigationBar(NavigationController* owner) : owner_(owner) {
@@ -41,15 +42,27 @@ void NavigationBar::itemsChanged() {
 
 double NavigationBar::barHeight() { return Device::current().isTablet() ? 44 : 32; }
 
-std::shared_ptr<View> NavigationBar::makeItemView(const std::string& title, std::function<void()> action, bool back) {
+std::shared_ptr<View> NavigationBar::makeItemView(const BarButtonItem& item) {
+    if (item.customView()) return item.customView();
+    const double h = art::barButtonHeight();
+    const art::Palette& palette = item.style() == BarButtonItemStyle::Done ? art::kDone : art::kBordered;
     auto button = std::make_shared<Button>();
-    button->setTitle(back ? "\u2039 " + title : title);
-    button->titleLabel().setFont(Font::boldSystem(13));
-    button->setBackgroundColor(kButtonColor);
-    if (action) button->addTarget(nullptr, [action](Control&) { action(); }, ControlEventTouchUpInside);
-    Size s = button->titleLabel().textSize();
-    double h = barHeight() - 2 * kMargin;
-    button->setFrame(Rect(0, 0, std::max(s.width + 20, 50.0), h));
+    button->setBackgroundImage(art::roundedButton(palette, h, 5, false));
+    button->setBackgroundImage(art::roundedButton(palette, h, 5, true), ControlStateHighlighted);
+    button->setTitle(item.title());
+    button->titleLabel().setFont(Font::boldSystem(12));
+    button->titleLabel().setShadowColor(Color::black().withAlpha(0.5));
+    if (auto action = item.action()) button->addTarget(nullptr, [action](Control&) { action(); }, ControlEventTouchUpInside);
+    const Size s = button->titleLabel().textSize();
+    button->setFrame(Rect(0, 0, std::max(std::ceil(s.width) + 2 * art::kBarButtonPadding, 1.6 * h), h));
+    return button;
+}
+
+std::shared_ptr<View> NavigationBar::makeBackButton(const std::string& title) {
+    auto button = std::make_shared<Button>(ButtonType::BackArrow);
+    button->setTitle(title);
+    NavigationController* nav = owner_;
+    button->addTarget(nullptr, [nav](Control&) { nav->popViewController(true); }, ControlEventTouchUpInside);
     return button;
 }
 
@@ -63,16 +76,14 @@ void NavigationBar::layoutSubviews() {
     if (top) {
         NavigationItem& item = top->navigationItem();
         std::shared_ptr<View> leftView, rightView;
-        if (auto l = item.leftBarButtonItem())
-            leftView = l->customView() ? l->customView() : makeItemView(l->title(), l->action(), false);
-        else if (stack.size() > 1) {
+        if (auto l = item.leftBarButtonItem()) {
+            leftView = makeItemView(*l);
+        } else if (stack.size() > 1) {
             NavigationItem& under = stack[stack.size() - 2]->navigationItem();
             std::string t = under.backTitle().empty() ? under.title() : under.backTitle();
-            NavigationController* nav = owner_;
-            leftView = makeItemView(t.empty() ? "Back" : t, [nav] { nav->popViewController(true); }, true);
+            leftView = makeBackButton(t.empty() ? "Back" : t);
         }
-        if (auto r = item.rightBarButtonItem())
-            rightView = r->customView() ? r->customView() : makeItemView(r->title(), r->action(), false);
+        if (auto r = item.rightBarButtonItem()) rightView = makeItemView(*r);
         if (leftView) {
             Rect f = leftView->frame();
             leftView->setFrame(Rect(left, (b.height() - f.height()) / 2, f.width(), f.height()));

@@ -9,6 +9,7 @@
 
 namespace platform::ui {
 
+class BarButtonItem;
 class Button;
 class Label;
 class NavigationController;
@@ -25,7 +26,8 @@ public:
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<View> makeItemView(const std::string& title, std::function<void()> action, bool back);
+    std::shared_ptr<View> makeItemView(const BarButtonItem& item);
+    std::shared_ptr<View> makeBackButton(const std::string& title);
     NavigationController* owner_;
     std::shared_ptr<Label> title_;
     std::vector<std::shared_ptr<View>> items_;

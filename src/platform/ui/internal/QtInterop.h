@@ -69,7 +69,8 @@ struct TextLine {
     double width = 0;
 };
 // Lays text out as Canvas::drawText and Font::sizeOfText do.
-std::vector<TextLine> layoutText(const std::string& text, const QFont& font, double maxWidth, int numberOfLines);
+std::vector<TextLine> layoutText(const std::string& text, const QFont& font, double maxWidth, int numberOfLines,
+                                 LineBreakMode mode);
 
 std::shared_ptr<Image> imageFromQImage(const QImage& image, double scale);
 // Draws a picture over a rectangle in the painter's coordinates: stretched whole, or by its caps.

@@ -30,6 +30,14 @@ void TouchDispatch::began(const std::vector<Input>& inputs) {
         active_[in.finger] = touch;
         View* hit = window_->rootView()->hitTest(in.location);
         if (!hit) continue;
+        // An exclusive-touch view tracking a touch keeps new ones from every other view, and gets
+        // none while another view tracks one.
+        bool shut = false;
+        for (const auto& [finger, t] : active_) {
+            auto other = t->view();
+            if (t != touch && other && other.get() != hit && (other->exclusiveTouch() || hit->exclusiveTouch())) shut = true;
+        }
+        if (shut) continue;
         if (!hit->isMultipleTouchEnabled()) {
             // A view that takes one touch gets only the first finger on it.
             bool busy = std::find(takenNow.begin(), takenNow.end(), hit) != takenNow.end();

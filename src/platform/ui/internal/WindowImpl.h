@@ -37,7 +37,7 @@ struct Window::Impl {
     TouchDispatch touches;
     InterfaceOrientation orientation = kOrientationLandscapeRight;
     bool visible = false;
-    std::shared_ptr<View> alertPanel;
+    std::shared_ptr<View> alertPanel, sheetPanel;  // over the screens, the alert topmost
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // late animation ends check it
     QImage spareFrame;  // render() draws into it
 
@@ -46,8 +46,9 @@ struct Window::Impl {
     void present(ViewController* presenter, std::shared_ptr<ViewController> presented, bool animated);
     void dismiss(ViewController* presenter, bool animated);
     void finishPendingTransition();
-    // Puts a screen's view into the window under the alert panel, full size.
+    // Puts a screen's view into the window under the alert and action sheet panels, full size.
     void installScreenView(ViewController& controller, View* below = nullptr);
+    // Shows the visible action sheet and alert, if any.
     void refreshAlert();
 
     // Widget pixels <-> window points: the content is scaled to fit and centred.

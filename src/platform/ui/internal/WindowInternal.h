@@ -10,7 +10,7 @@ void requestRepaint(Window* window);
 void requestRepaintOfAllWindows();
 // Cancels the touches that a view (or one of its subviews) tracks, before it leaves its window.
 void cancelTouchesInView(Window* window, View* view);
-// The visible alert changed (shown, answered): the key window shows the new one.
+// The visible alert or action sheet changed (shown, answered): the key window shows the new one.
 void alertQueueChanged();
 
 }  // namespace platform::ui
