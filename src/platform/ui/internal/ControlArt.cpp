@@ -40,6 +40,7 @@ std::shared_ptr<Image> picture(const std::string& key, double w, double h, Paint
     const std::string full = key + "@" + std::to_string(scale);
     auto it = cache().find(full);
     if (it != cache().end()) return it->second;
+    if (w <= 0 || h <= 0) return nullptr;
     QImage image = qt::newImage(int(std::ceil(w * scale)), int(std::ceil(h * scale)), QImage::Format_ARGB32_Premultiplied);
     {
         QPainter p(&image);
@@ -90,7 +91,7 @@ std::shared_ptr<Image> roundedButton(const Palette& palette, double height, doub
         shape.addRoundedRect(QRectF(0.5, 0.5, w - 1, height - 1), radius, radius);
         paintBody(p, shape, palette, height, pressed);
     });
-    return image->stretchable(int(radius), int(std::floor(height / 2)));
+    return image ? image->stretchable(int(radius), int(std::floor(height / 2))) : nullptr;
 }
 
 std::shared_ptr<Image> backArrowButton(double height, bool pressed) {
@@ -108,7 +109,7 @@ std::shared_ptr<Image> backArrowButton(double height, bool pressed) {
         shape.closeSubpath();
         paintBody(p, shape, kBordered, height, pressed);
     });
-    return image->stretchable(int(tip + radius), int(std::floor(height / 2)));
+    return image ? image->stretchable(int(tip + radius), int(std::floor(height / 2))) : nullptr;
 }
 
 std::shared_ptr<Image> switchStrip() {
