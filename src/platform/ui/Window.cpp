@@ -226,7 +226,10 @@ void Window::render(Bitmap& bitmap) {
     {
         QPainter p(&frame);
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.fillRect(QRectF(0, 0, frame.width(), frame.height()), Qt::black);
+        const View& root = *impl_->root;
+        const bool covers = root.backgroundColor().alpha >= 1 && root.alpha() >= 1 && !root.isHidden() &&
+                            root.transform().isIdentity();
+        if (!covers) p.fillRect(QRectF(0, 0, frame.width(), frame.height()), Qt::black);
         p.scale(bitmap.scale(), bitmap.scale());
         compositor::paint(p, *impl_->root, impl_->scale);
         drawNativeViews(p, *this);
