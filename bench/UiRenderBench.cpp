@@ -138,12 +138,21 @@ void flipFrames(benchmark::State& state, Window& window, Start start) {
     state.counters["goal_ratio"] = mean / kFrameGoal;
 }
 
-void BM_FlipCardViewerPicture(benchmark::State& state) {
+// A fresh tablet window at the benchmark's scale, on the manual clock.
+template <typename Body>
+void onWindow(benchmark::State& state, Body body) {
     const double scale = double(state.range(0));
     platform::Device::configure(platform::Device::Idiom::Pad, scale);
     platform::Clock::useManualClock();
     {
         Window window;
+        body(window, scale);
+    }
+    platform::Clock::useRealClock();
+}
+
+void BM_FlipCardViewerPicture(benchmark::State& state) {
+    onWindow(state, [&](Window& window, double scale) {
         auto background = std::make_shared<View>(window.bounds());
         background->setBackgroundColor(Color::rgb(0.9, 0.92, 0.95));
         window.rootView()->addSubview(background);
@@ -158,24 +167,20 @@ void BM_FlipCardViewerPicture(benchmark::State& state) {
                              [&] { card->setImage(sides[next]); }, std::move(done));
             next = 1 - next;
         });
-    }
-    platform::Clock::useRealClock();
+    });
 }
 BENCHMARK(BM_FlipCardViewerPicture)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_Flip30GameCards(benchmark::State& state) {
-    const double scale = double(state.range(0));
-    platform::Device::configure(platform::Device::Idiom::Pad, scale);
-    platform::Clock::useManualClock();
-    {
-        Window window;
+    onWindow(state, [&](Window& window, double) {
         auto grid = std::make_shared<View>(window.bounds());
         grid->setBackgroundColor(Color::rgb(0.86, 0.94, 1));
         window.rootView()->addSubview(grid);
         auto face = picture(114, 112, 2, Color::rgb(0.2, 0.3, 0.8)), back = picture(114, 112, 2, Color::rgb(0.9, 0.6, 0.1));
         std::vector<std::shared_ptr<Card>> cards;
+        // The hardest level's grid on a tablet: 5 rows of 6 cards of 114 x 112 points, 10 apart.
         for (int i = 0; i < 30; ++i) {
-            auto card = std::make_shared<Card>(Rect(22 + (i % 6) * 165, 24 + (i / 6) * 146, 155, 136), face, back);
+            auto card = std::make_shared<Card>(Rect(145 + (i % 6) * 124, 54 + (i / 6) * 122, 114, 112), face, back);
             grid->addSubview(card);
             cards.push_back(card);
         }
@@ -186,8 +191,7 @@ void BM_Flip30GameCards(benchmark::State& state) {
                                  AnimationCurve::EaseInOut, [&] { card->turn(); }, i == 0 ? std::move(done) : nullptr);
             }
         });
-    }
-    platform::Clock::useRealClock();
+    });
 }
 BENCHMARK(BM_Flip30GameCards)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -405,22 +405,11 @@ bool upright(const View* view) {
         if (!v->transform().isIdentity()) return false;
     return true;
 }
-// A rectangle through a point conversion: its origin, or the box around its corners when a view on
-// the way is turned or scaled.
-template <typename Convert>
-Rect convertRect(const Rect& rect, bool keepSize, Convert convert) {
-    if (keepSize) return {convert(rect.origin), rect.size};
-    const Rect s = rect.standardized();
-    const Point corners[4] = {convert(s.origin), convert({s.maxX(), s.minY()}), convert({s.minX(), s.maxY()}),
-                              convert({s.maxX(), s.maxY()})};
-    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Point& p : corners) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+// Window coordinates from a view's bounds coordinates.
+AffineTransform windowPlacement(const View* view) {
+    AffineTransform t;
+    for (const View* v = view; v; v = v->superview()) t = t.concatenated(placementInSuperview(*v, false));
+    return t;
 }
 }  // namespace
 
@@ -434,12 +423,15 @@ Point View::convertPointFromView(const Point& point, const View* view) const {
     return fromWindow(this, w);
 }
 
+// Upright on both sides the rectangle keeps its size; otherwise it becomes the box around its corners.
 Rect View::convertRectToView(const Rect& rect, const View* view) const {
-    return convertRect(rect, upright(this) && upright(view), [&](const Point& p) { return convertPointToView(p, view); });
+    if (upright(this) && upright(view)) return {convertPointToView(rect.origin, view), rect.size};
+    return windowPlacement(this).concatenated(windowPlacement(view).inverted()).apply(rect);
 }
 
 Rect View::convertRectFromView(const Rect& rect, const View* view) const {
-    return convertRect(rect, upright(this) && upright(view), [&](const Point& p) { return convertPointFromView(p, view); });
+    if (upright(this) && upright(view)) return {convertPointFromView(rect.origin, view), rect.size};
+    return windowPlacement(view).concatenated(windowPlacement(this).inverted()).apply(rect);
 }
 
 // --- animations ---

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/internal/AlertPanel.h"
 #include "platform/ui/internal/ControlArt.h"
 
 namespace platform::ui {
@@ -16,17 +17,9 @@ std::shared_ptr<View> makeActionSheetPanel(const ActionSheet::Visible& sheet, co
     const double width = tablet ? 420 : bounds.width(), padding = tablet ? 14 : 10, gap = 8;
     const double buttonHeight = tablet ? 44 : 38, radius = 9;
 
-    auto cover = std::make_shared<View>(bounds);
-    cover->setBackgroundColor(Color::black().withAlpha(0.4));
-    cover->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
-
-    auto title = std::make_shared<Label>();
-    title->setFont(Font::system(tablet ? 15 : 14));
-    title->setTextColor(Color::white(0.92));
+    auto cover = makePanelCover(bounds);
+    auto title = makePanelText(Font::system(tablet ? 15 : 14), sheet.title, Color::white(0.92));
     title->setShadowColor(Color::black().withAlpha(0.6));
-    title->setTextAlignment(TextAlignment::Center);
-    title->setNumberOfLines(0);
-    title->setText(sheet.title);
     const double inner = width - 2 * padding;
     const Size titleSize = sheet.title.empty() ? Size{} : title->textSize(inner);
 
@@ -47,12 +40,7 @@ std::shared_ptr<View> makeActionSheetPanel(const ActionSheet::Visible& sheet, co
     panel->addSubview(shine);
     cover->addSubview(panel);
 
-    double y = padding;
-    if (titleSize.height > 0) {
-        title->setFrame(Rect(padding, y, inner, titleSize.height));
-        panel->addSubview(title);
-        y += titleSize.height + gap;
-    }
+    double y = placePanelText(*panel, title, Rect(padding, padding, inner, titleSize.height), gap);
     for (size_t i = 0; i < count; ++i) {
         const bool cancel = int(i) == sheet.cancelButtonIndex;
         if (cancel) y += cancelGap;

@@ -13,25 +13,37 @@ constexpr double kWidth = 284, kPadding = 16, kGap = 8, kButtonHeight = 44;
 const Color kPanelColor = Color::rgb255(27, 45, 92, 0.94);
 const Color kButtonColor = Color::rgb255(78, 98, 150);
 const Color kCancelColor = Color::rgb255(56, 72, 118);
-std::shared_ptr<Label> textLabel(const Font& font, const std::string& text) {
+}  // namespace
+
+std::shared_ptr<View> makePanelCover(const Rect& bounds) {
+    auto cover = std::make_shared<View>(bounds);
+    cover->setBackgroundColor(Color::black().withAlpha(0.4));
+    cover->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    return cover;
+}
+
+std::shared_ptr<Label> makePanelText(const Font& font, const std::string& text, const Color& color) {
     auto label = std::make_shared<Label>();
     label->setFont(font);
-    label->setTextColor(Color::white());
+    label->setTextColor(color);
     label->setTextAlignment(TextAlignment::Center);
     label->setNumberOfLines(0);
     label->setText(text);
     return label;
 }
-}  // namespace
+
+double placePanelText(View& panel, const std::shared_ptr<Label>& label, const Rect& at, double gap) {
+    if (at.height() <= 0) return at.y();
+    label->setFrame(at);
+    panel.addSubview(label);
+    return at.y() + at.height() + gap;
+}
 
 std::shared_ptr<View> makeAlertPanel(const Alert::Visible& alert, const Rect& bounds) {
-    auto cover = std::make_shared<View>(bounds);
-    cover->setBackgroundColor(Color::black().withAlpha(0.4));
-    cover->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
-
+    auto cover = makePanelCover(bounds);
     const double inner = kWidth - 2 * kPadding;
-    auto title = textLabel(Font::boldSystem(18), alert.title);
-    auto message = textLabel(Font::system(16), alert.message);
+    auto title = makePanelText(Font::boldSystem(18), alert.title, Color::white());
+    auto message = makePanelText(Font::system(16), alert.message, Color::white());
 
     const Size titleSize = alert.title.empty() ? Size{} : title->textSize(inner);
     const Size messageSize = alert.message.empty() ? Size{} : message->textSize(inner);
@@ -50,17 +62,8 @@ std::shared_ptr<View> makeAlertPanel(const Alert::Visible& alert, const Rect& bo
                                AutoresizingFlexibleTopMargin | AutoresizingFlexibleBottomMargin);
     cover->addSubview(panel);
 
-    double y = kPadding;
-    if (titleSize.height > 0) {
-        title->setFrame(Rect(kPadding, y, inner, titleSize.height));
-        panel->addSubview(title);
-        y += titleSize.height + kGap;
-    }
-    if (messageSize.height > 0) {
-        message->setFrame(Rect(kPadding, y, inner, messageSize.height));
-        panel->addSubview(message);
-        y += messageSize.height + kGap;
-    }
+    double y = placePanelText(*panel, title, Rect(kPadding, kPadding, inner, titleSize.height), kGap);
+    y = placePanelText(*panel, message, Rect(kPadding, y, inner, messageSize.height), kGap);
     for (size_t i = 0; i < count; ++i) {
         Rect frame = sideBySide ? Rect(kPadding + double(i) * (inner + kGap) / 2, y, (inner - kGap) / 2, kButtonHeight)
                                 : Rect(kPadding, y + double(i) * (kButtonHeight + kGap), inner, kButtonHeight);

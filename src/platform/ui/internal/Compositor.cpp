@@ -144,30 +144,44 @@ bool showsPictureOnly(const Look& look) {
            (!look.contents || !look.contents->impl().isStretchable());
 }
 
-// The view's content drawn into an upright picture at the scale (reusing `into` when it fits).
-const QImage& contentPicture(const Look& look, double scale, QImage& into) {
-    if (showsPictureOnly(look)) {
-        into = look.contents ? look.contents->impl().image : QImage();
-        return into;
-    }
+// The view's content as an upright picture at the scale with a one-pixel transparent border, so that
+// its edges come out smooth when it is turned (drawn without the painter's slow antialiasing). `into`
+// is reused when it fits; `source` keeps which picture a picture-only look was copied from.
+const QImage& turnablePicture(const Look& look, double scale, QImage& into, qint64& source) {
     const int w = int(std::ceil(look.size.width * scale - 1e-6)), h = int(std::ceil(look.size.height * scale - 1e-6));
-    if (w <= 0 || h <= 0) {
+    if (w <= 0 || h <= 0 || (showsPictureOnly(look) && !look.contents)) {
         into = QImage();
         return into;
     }
-    if (into.width() != w || into.height() != h || !into.isDetached())  // shared: another flip starts from it
-        into = qt::newImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (showsPictureOnly(look)) {
+        // Copied once per flip, at the screen's resolution so that the border is one pixel wide there.
+        const QImage& picture = look.contents->impl().image;
+        if (source != picture.cacheKey() || into.width() != w + 2 || into.height() != h + 2) {
+            into = qt::newImage(w + 2, h + 2, QImage::Format_ARGB32_Premultiplied);
+            QPainter q(&into);
+            q.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            if (picture.width() == w && picture.height() == h) q.drawImage(QPoint(1, 1), picture);
+            else q.drawImage(QRectF(1, 1, w, h), picture);
+            source = picture.cacheKey();
+        }
+        return into;
+    }
+    source = 0;
+    if (into.width() != w + 2 || into.height() != h + 2 || !into.isDetached())  // shared: another flip starts from it
+        into = qt::newImage(w + 2, h + 2, QImage::Format_ARGB32_Premultiplied);
     else into.fill(Qt::transparent);
     QPainter q(&into);
     q.setRenderHint(QPainter::Antialiasing, true);
     q.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    q.translate(1, 1);
     q.scale(scale, scale);
     drawContent(q, look, 1.0, scale);
     return into;
 }
 
-// A picture of size points turned about its vertical centre line by `angle`, seen in perspective from
-// in front of its centre; sigma -1 brings the left edge towards the viewer for a positive angle.
+// A picture (with its one-pixel border) of size points turned about its vertical centre line by
+// `angle`, seen in perspective from in front of its centre; sigma -1 brings the left edge towards
+// the viewer for a positive angle.
 void drawTurned(QPainter& p, const QImage& picture, const Size& size, double angle, int sigma) {
     const double c = std::cos(angle), s = std::sin(angle);
     if (picture.isNull() || c < 1e-3 || size.width <= 0 || size.height <= 0) return;
@@ -177,11 +191,12 @@ void drawTurned(QPainter& p, const QImage& picture, const Size& size, double ang
         return QPointF(w / 2 + x * c * f, h / 2 + y * f);
     };
     const QPolygonF to{project(-w / 2, -h / 2), project(w / 2, -h / 2), project(w / 2, h / 2), project(-w / 2, h / 2)};
-    const double pw = picture.width(), ph = picture.height();
-    const QPolygonF from{QPointF(0, 0), QPointF(pw, 0), QPointF(pw, ph), QPointF(0, ph)};
+    const double pw = picture.width() - 1, ph = picture.height() - 1;
+    const QPolygonF from{QPointF(1, 1), QPointF(pw, 1), QPointF(pw, ph), QPointF(1, ph)};
     QTransform m;
     if (!QTransform::quadToQuad(from, to, m)) return;
     p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setTransform(m, true);
     p.drawImage(QPointF(0, 0), picture);
     p.restore();
@@ -193,7 +208,8 @@ void drawFlip(QPainter& p, const Look& look, double scale) {
     const double k = look.flipProgress;
     const int sigma = flip.fromLeft ? -1 : 1;
     if (k < 0.5) drawTurned(p, flip.before, look.size, std::numbers::pi * k, sigma);
-    else if (!look.hidden) drawTurned(p, contentPicture(look, scale, flip.after), look.size, std::numbers::pi * (k - 1), sigma);
+    else if (!look.hidden)
+        drawTurned(p, turnablePicture(look, scale, flip.after, flip.afterSource), look.size, std::numbers::pi * (k - 1), sigma);
 }
 
 void draw(QPainter& p, const Look& look, double opacity, double scale) {
@@ -226,13 +242,11 @@ QImage compositor::capture(View& view) {
     }
     const Look& look = *im.look;
     if (look.hidden) return {};
+    // Turning now: the side it showed.
+    if (look.flip && look.flipProgress < 0.5) return look.flip->before;
     QImage picture;
-    if (look.flip) {
-        // Turning now: the side it showed, upright.
-        if (look.flipProgress < 0.5) return look.flip->before;
-        return contentPicture(look, scale, picture);
-    }
-    return contentPicture(look, scale, picture);
+    qint64 source = 0;
+    return turnablePicture(look, scale, picture, source);
 }
 
 }  // namespace platform::ui

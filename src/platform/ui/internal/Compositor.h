@@ -21,11 +21,12 @@ namespace platform::ui {
 class Image;
 class View;
 
-// A running flip transition of one view.
+// A running flip transition of one view. Its pictures have a one-pixel transparent border.
 struct FlipState {
     QImage before;  // what the view showed when the flip began
     bool fromLeft = false;
     QImage after;  // the side it turns into, drawn again for each frame that shows it
+    qint64 afterSource = 0;  // the picture `after` was copied from, when it shows a picture alone
 };
 
 // What a view showed at the last frame it was drawn.
@@ -51,8 +52,8 @@ namespace compositor {
 // tree as it is on screen now (presentation values). `scale` is the pixels per point of backings.
 void paint(QPainter& painter, View& root, double scale);
 // The picture of the view's content and subviews as the last frame showed them (upright, without the
-// view's own alpha), at its window's scale; drawn from the view as it is now when it was never shown.
-// Null when it showed nothing.
+// view's own alpha, with a one-pixel transparent border), at its window's scale; drawn from the view
+// as it is now when it was never shown. Null when it showed nothing.
 QImage capture(View& view);
 }  // namespace compositor
 
