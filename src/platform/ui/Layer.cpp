@@ -31,10 +31,6 @@ bool Layer::Animations::rotation(double now, double& angle) const {
     return found;
 }
 
-bool Layer::Animations::anyRunning() const {
-    return std::any_of(list.begin(), list.end(), [](const auto& r) { return !r.ended; });
-}
-
 void Layer::Animations::stopped(const BasicAnimation& animation, bool ended) {
     if (ended || animation.delegate().expired()) return;
     MainThread::post([delegate = animation.delegate(), animation] {

@@ -45,7 +45,6 @@ struct Layer::Animations {
 
     // The rotation shown now when a rotation animation runs or holds its end value.
     bool rotation(double now, double& angle) const;
-    bool anyRunning() const;
     // Tells the delegate, later, that an animation stopped before its end (nothing once it ended).
     static void stopped(const BasicAnimation& animation, bool ended);
 };
