@@ -190,6 +190,25 @@ TEST(Transform, HalfScaleRendersAtHalfSizeAndTheAnchorPointIsThePivot) {
     EXPECT_EQ(b.pixel(410, 410), kWhite);
 }
 
+TEST(Transform, ABoundsOriginShiftsTheSubviewsOfAPlainAndATurnedView) {
+    TestDriver driver;
+    auto bg = whiteBackground(driver);
+    for (bool turned : {false, true}) {
+        auto scrolled = colouredView(Rect(turned ? 300 : 100, 100, 100, 100), Color::rgb(1, 0, 0));
+        scrolled->setBounds(Rect(20, 0, 100, 100));
+        scrolled->addSubview(colouredView(Rect(20, 0, 10, 10), Color::rgb(0, 0, 1)));
+        if (turned) scrolled->setTransform(AffineTransform::rotation(std::numbers::pi));  // half a turn
+        bg->addSubview(scrolled);
+    }
+    Bitmap b = driver.render();
+    EXPECT_EQ(b.pixel(101, 101), kBlue);  // the subview at the view's corner
+    EXPECT_EQ(b.pixel(115, 101), kRed);
+    EXPECT_EQ(b.pixel(198, 198), kRed);  // the background keeps to the frame
+    EXPECT_EQ(b.pixel(201, 150), kWhite);
+    EXPECT_EQ(b.pixel(398, 198), kBlue);  // turned: at the opposite corner
+    EXPECT_EQ(b.pixel(301, 101), kRed);
+}
+
 TEST(Layer, BorderAndRoundedCornersDrawInsideTheBounds) {
     TestDriver driver;
     auto bg = whiteBackground(driver);

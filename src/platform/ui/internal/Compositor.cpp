@@ -69,7 +69,9 @@ Look& record(View& view, double scale, bool evenIfTransparent = false) {
     double progress = 0;
     look.flip = Animator::flipProgress(view, progress) ? im.flip : nullptr;
     look.flipProgress = progress;
-    const AffineTransform m = placementInSuperview(view, true);
+    // From the view's own top-left corner (its subviews are drawn shifted by the bounds origin).
+    const AffineTransform m =
+        AffineTransform::translation(im.bounds.origin.x, im.bounds.origin.y).concatenated(placementInSuperview(view, true));
     look.toParent = QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
     const auto size = Animator::presented(view, kAnimSize, {im.bounds.size.width, im.bounds.size.height});
     look.size = {size[0], size[1]};

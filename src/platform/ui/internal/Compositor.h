@@ -34,7 +34,7 @@ struct Look {
     bool hidden = false;
     bool stale = true;  // its content and subviews were not recorded (hidden, transparent or never drawn)
     double alpha = 1;
-    QTransform toParent;  // its bounds coordinates to its superview's
+    QTransform toParent;  // from its top-left corner to its superview's bounds coordinates
     Size size;
     Point boundsOrigin;
     Color background;
