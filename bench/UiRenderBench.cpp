@@ -77,8 +77,6 @@ void BM_Render100RetainedLabels(benchmark::State& state) { renderFrames(state, t
 BENCHMARK(BM_Render100PlainViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render100RetainedLabels)->Unit(benchmark::kMillisecond);
 
-constexpr double kFrameGoal = 0.016;  // seconds
-
 // A picture of a size in points at a scale: a coloured frame, stripes and a disc, so that sampling
 // has detail to work on.
 std::shared_ptr<Image> picture(double w, double h, double scale, const Color& colour) {
