@@ -33,6 +33,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "sharing/Sharers.h"
 
 using platform::FileUtil;
 using platform::Log;
@@ -161,6 +162,7 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
     window_->makeKeyAndVisible();
     Log::line("root screen shown");
 
+    Sharers::registerAll();
     platform::services::SharingKit::flushOfflineQueue();
     platform::services::RatePrompt::sharedPrompt()->appLaunched();
     if (auto shortLetter = SettingsManager::manager().settingForKey(settingShortLetter))
