@@ -8,28 +8,14 @@
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/UrlOpener.h"
+#include "support/RecordingServices.h"
 
 using platform::Value;
 using platform::ui::Alert;
 
 namespace {
 
-class RecordingOpener : public platform::ui::UrlOpener {
-public:
-    bool open(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
-// Puts a recording opener in place for the lifetime of the object.
-struct OpenerScope {
-    OpenerScope() : opener(std::make_shared<RecordingOpener>()) { previous = platform::ui::UrlOpener::setShared(opener); }
-    ~OpenerScope() { platform::ui::UrlOpener::setShared(previous); }
-    std::shared_ptr<RecordingOpener> opener;
-    std::shared_ptr<platform::ui::UrlOpener> previous;
-};
+using testsupport::OpenerScope;
 
 std::shared_ptr<CopyrightInfo> record(const std::string& source, const std::string& author) {
     return CopyrightInfo::initWithDictionary(

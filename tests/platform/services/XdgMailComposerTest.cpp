@@ -16,32 +16,15 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "support/EnvScope.h"
+#include "support/RecordingServices.h"
 
 using namespace platform;
 using namespace platform::services;
+using testsupport::FakeXdgEmail;
+using testsupport::RecordingLauncher;
+using testsupport::queryValue;
 
 namespace {
-
-class RecordingLauncher : public ProcessLauncher {
-public:
-    void launch(const std::vector<std::string>& arguments, Completion done) override {
-        launched.push_back(arguments);
-        done(outcome);
-    }
-    std::vector<std::vector<std::string>> launched;
-    Outcome outcome{true, 0, {}};
-};
-
-// A PATH whose only xdg-email is a stand-in that nothing runs.
-struct FakeXdgEmail {
-    FakeXdgEmail() : path("PATH", folder.path()) {
-        FileUtil::writeFileAtomically(program(), "#!/bin/sh\nexit 0\n");
-        ::chmod(program().c_str(), 0755);
-    }
-    std::string program() const { return folder.file("xdg-email"); }
-    test::TempDir folder;
-    testsupport::EnvScope path;
-};
 
 Mail withSubject(const std::string& subject) {
     Mail mail;
@@ -60,26 +43,6 @@ std::string jpegPicture(int width, int height) {
     ui::Bitmap bitmap(width, height);
     ui::Canvas(bitmap).fill(ui::Rect(0, 0, width, height), ui::Color::rgb255(40, 160, 90));
     return bitmap.makeImage()->jpegData(1.0);
-}
-
-// The value of `name` in a mailto address's query, percent-decoded.
-std::string queryValue(const std::string& mailto, const std::string& name) {
-    size_t query = mailto.find('?');
-    for (size_t at = query; at != std::string::npos && at < mailto.size(); at = mailto.find('&', at + 1)) {
-        if (mailto.compare(at + 1, name.size() + 1, name + "=") != 0) continue;
-        size_t start = at + name.size() + 2;
-        std::string raw = mailto.substr(start, mailto.find('&', start) - start), decoded;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '%' && i + 2 < raw.size()) {
-                decoded += char(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else {
-                decoded += raw[i];
-            }
-        }
-        return decoded;
-    }
-    return {};
 }
 
 }  // namespace

@@ -5,20 +5,12 @@
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "support/RecordingServices.h"
 
 using namespace platform;
 using namespace platform::ui;
 
-namespace {
-class RecordingOpener : public UrlOpener {
-public:
-    bool open(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-}  // namespace
+using testsupport::RecordingOpener;
 
 // Only web and mail addresses reach the opener; the system's handler would open files or start
 // programs for the others.
