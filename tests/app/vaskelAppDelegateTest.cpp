@@ -19,12 +19,16 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Analytics.h"
+#include "platform/net/Reachability.h"
 #include "platform/services/RatePrompt.h"
+#include "platform/services/SharingKit.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/EnvScope.h"
+#include "support/RecordingServices.h"
 
 using platform::FileUtil;
 using platform::Value;
@@ -90,6 +94,25 @@ TEST(vaskelAppDelegate, StartUpShowsTheMenuInsideANavigationControllerWithItsBar
     EXPECT_EQ(displayScale, 2.0f);
     EXPECT_TRUE(delegate.preventDoubleReport());
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey("lastRanBlock"), "Pelkora: Initialization");
+}
+
+// A share queued in an earlier run finds its sharer at the next online start.
+TEST(vaskelAppDelegate, StartUpRegistersTheSharersBeforeItSendsTheQueuedShares) {
+    platform::test::TempHome home;
+    testsupport::EnvScope page("ALPHABET_CARDS_TWITTER_SHARE_URL", "http://127.0.0.1:9/tweet?text={text}");
+    testsupport::OpenerScope browser;
+    auto item = std::make_shared<platform::services::ShareItem>();
+    item->kind = platform::services::ShareItem::Text;
+    item->text = "queued";
+    item->setCustomValue("status", "queued");
+    ASSERT_TRUE(platform::services::SharingKit::addToOfflineQueue(*item, "TwitterSharer"));
+    platform::net::Reachability::simulateStatusForTesting(platform::net::Reachability::ReachableViaWiFi);
+
+    vaskelAppDelegate delegate;
+    ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
+    platform::net::Reachability::endSimulationForTesting();
+    EXPECT_EQ(browser.opener->opened, std::vector<std::string>{"http://127.0.0.1:9/tweet?text=queued"});
+    EXPECT_FALSE(FileUtil::exists(platform::services::SharingKit::offlineQueuePath()));
 }
 
 // Loading the settings applies no controls; the start-up brings those of "kShortLetter" into line.
