@@ -9,6 +9,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
+#include "platform/services/SharingHud.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Alert.h"
 
 namespace platform::services {
@@ -21,6 +23,7 @@ struct State {
     std::function<std::string()> menuTitle;
     bool activityShown = false;
     std::string activityText;
+    std::shared_ptr<SharingHud> hud;
 };
 
 State& state() {
@@ -45,6 +48,7 @@ std::string favoritesKey(int kind) { return SharingKit::kFavoritesKey + std::to_
 void hideActivity() {
     state().activityShown = false;
     state().activityText.clear();
+    if (state().hud) state().hud->hide();
 }
 
 // The queue's entries, {"sharer": name, "item": ShareItem::toValue}; nullopt when the file is damaged.
@@ -131,9 +135,20 @@ std::vector<std::string> SharingKit::menuSharers(const ShareItem& item) {
     return offered;
 }
 
+void SharingKit::showShareMenu(std::shared_ptr<ShareItem> item) {
+    std::vector<std::string> names = menuSharers(*item), titles;
+    for (const auto& name : names) titles.push_back(sharerNamed(name)->sharerTitle());
+    ui::ActionSheet::show(menuTitle(), titles, LocalizedStrings::get("Cancel"), [item, names](int index) {
+        if (index >= 0 && size_t(index) < names.size()) shareItem(names[index], item);
+    });
+}
+
 void SharingKit::sharerDidStart(const Sharer& sharer) {
-    state().activityShown = true;
-    state().activityText = localizedFormat("Sending to %@...", sharer.sharerTitle());
+    auto& s = state();
+    s.activityShown = true;
+    s.activityText = localizedFormat("Sending to %@...", sharer.sharerTitle());
+    if (!s.hud) s.hud = std::make_shared<SharingHud>();
+    s.hud->showWithText(s.activityText);
 }
 
 void SharingKit::sharerDidFinish(const Sharer&) { hideActivity(); }
@@ -234,6 +249,7 @@ void SharingKit::resetForTesting() {
     s.defaultFavorites.clear();
     s.menuTitle = nullptr;
     hideActivity();
+    s.hud.reset();
 }
 
 std::string SharingKit::localizedFormat(const std::string& key, const std::string& value) {

@@ -54,13 +54,17 @@ public:
     // The sharers the menu offers for the item: the kind's favourites, in order, that are
     // registered and can share in this copy.
     static std::vector<std::string> menuSharers(const ShareItem& item);
+    // The share menu, an action sheet at the foot of the window: the menu's sharers by their titles
+    // and the kit's "Cancel" last; a pick shares the item to that sharer.
+    static void showShareMenu(std::shared_ptr<ShareItem> item);
 
     // Reports of the sharers (Sharer's sendDid... calls).
     static void sharerDidStart(const Sharer& sharer);
     static void sharerDidFinish(const Sharer& sharer);
     static void sharerDidFail(const Sharer& sharer);
     static void sharerDidCancel(const Sharer& sharer);
-    // The activity indicator: shown from the start of sending until its end.
+    // The activity indicator (SharingHud over the key window): shown from the start of sending
+    // until its end.
     static bool isActivityShown();
     static std::string activityText();
 

@@ -19,6 +19,11 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/services/SharingHud.h"
 
 using namespace platform;
 using namespace platform::services;
@@ -320,6 +325,29 @@ TEST_F(SharingKitTest, ReportsDriveTheActivityIndicatorAndTheFailureAlert) {
     sharer->sendDidCancel();
     EXPECT_FALSE(SharingKit::isActivityShown());
     EXPECT_FALSE(pendingAlert());
+}
+
+
+std::shared_ptr<SharingHud> shownHud(ui::TestDriver& driver) {
+    for (const auto& view : driver.window().rootView()->subviews())
+        if (auto hud = std::dynamic_pointer_cast<SharingHud>(view)) return hud;
+    return nullptr;
+}
+
+TEST_F(SharingKitTest, TheActivityIndicatorShowsInTheMiddleOfTheWindowWhileSending) {
+    ui::TestDriver driver;
+    driver.show(std::make_shared<ui::ViewController>());
+    add("A");
+    auto sharer = SharingKit::sharerNamed("A");
+    sharer->sendDidStart();
+    auto hud = shownHud(driver);
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->text(), SharingKit::activityText());
+    EXPECT_TRUE(hud->spinner().isAnimating());
+    EXPECT_EQ(hud->center(), driver.window().rootView()->bounds().center());
+    sharer->sendDidFinish();
+    EXPECT_FALSE(shownHud(driver));
+    EXPECT_FALSE(hud->spinner().isAnimating());
 }
 
 }  // namespace
