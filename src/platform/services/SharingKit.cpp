@@ -53,8 +53,7 @@ void hideActivity() {
 
 // The queue's entries, {"sharer": name, "item": ShareItem::toValue}; nullopt when the file is damaged.
 std::optional<Array> readQueue(const std::string& path) {
-    std::string error;
-    auto list = PropertyList::readFile(path, &error);
+    auto list = PropertyList::readFile(path);
     if (!list || !list->isArray()) return std::nullopt;
     return list->asArray();
 }
