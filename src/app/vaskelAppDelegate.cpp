@@ -16,6 +16,7 @@
 #include "core/server/SetServerProtocol.h"
 #include "core/settings/SettingsManager.h"
 #include "core/statistics/StartStatistics.h"
+#include "core/touch/TouchInterfaceClasses.h"
 #include "menu/MainMenu4.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
@@ -105,6 +106,8 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
     auto& defaults = UserDefaults::standard();
 
     std::set_terminate(terminateWithUncaughtException);
+    // The classes that interface files name, beyond the platform's own, before any screen loads one.
+    TouchInterfaceClasses::registerAll();
 
     auto first = Analytics::first();
     first->setAppVersion(platform::Bundle::version());

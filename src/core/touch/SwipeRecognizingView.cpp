@@ -10,6 +10,12 @@ constexpr double kMinDistance = 100;
 constexpr double kMaxDrift = 50;
 }  // namespace
 
+bool SwipeRecognizingView::setOutlet(const std::string& name, const Reference& object) {
+    if (name != "target") return false;
+    setTarget(object.as<SwipeRecognizingViewTarget>());
+    return true;
+}
+
 void SwipeRecognizingView::touchesBegan(const TouchSet& touches, const Event& event) {
     View::touchesBegan(touches, event);
     tracker_.began(touches);

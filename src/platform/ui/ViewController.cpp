@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/InterfaceFile.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -12,6 +13,12 @@
 namespace platform::ui {
 
 ViewController::ViewController() : impl_(std::make_unique<Impl>()) {}
+
+ViewController::ViewController(std::string interfaceFileName) : ViewController() {
+    impl_->interfaceFileName = std::move(interfaceFileName);
+}
+
+const std::string& ViewController::interfaceFileName() const { return impl_->interfaceFileName; }
 
 ViewController::~ViewController() {
     if (impl_->view && impl_->view->impl().controller == this) impl_->view->impl().controller = nullptr;
@@ -41,10 +48,24 @@ void ViewController::setView(std::shared_ptr<View> view) {
 }
 
 void ViewController::loadView() {
+    if (!impl_->interfaceFileName.empty()) {
+        if (auto self = weak_from_this().lock())
+            InterfaceFile::load(impl_->interfaceFileName, std::static_pointer_cast<InterfaceConnectable>(self));
+        else
+            InterfaceFile::load(impl_->interfaceFileName, *this);
+        if (impl_->view) return;
+        Log::line("ViewController: interface file \"" + impl_->interfaceFileName + "\" gave no view; using a plain one");
+    }
     const Device& d = Device::current();
     auto v = std::make_shared<View>(Rect(0, 0, d.screenWidth(), d.screenHeight()));
     v->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     setView(std::move(v));
+}
+
+bool ViewController::setOutlet(const std::string& name, const Reference& object) {
+    if (name != "view") return false;
+    setView(object.as<View>());
+    return true;
 }
 
 bool ViewController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) {

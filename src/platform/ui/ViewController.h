@@ -3,11 +3,14 @@
 // the view comes on and goes off screen, as the phone platform tells it: when one screen replaces
 // another, the old one's viewWillDisappear and the new one's viewWillAppear come first, then, after
 // the transition, the old one's viewDidDisappear and the new one's viewDidAppear.
+// A controller made with an interface file's name loads its view from that file (InterfaceFile.h),
+// itself the owner: the file's owner outlet "view" is the root view.
 // Make controllers with std::make_shared. Main thread only.
 
 #include <memory>
 #include <string>
 
+#include "platform/ui/InterfaceConnectable.h"
 #include "platform/ui/InterfaceOrientation.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Responder.h"
@@ -18,9 +21,13 @@ class NavigationController;
 class View;
 class Window;
 
-class ViewController : public Responder, public std::enable_shared_from_this<ViewController> {
+class ViewController : public Responder,
+                       public InterfaceConnectable,
+                       public std::enable_shared_from_this<ViewController> {
 public:
     ViewController();
+    // initWithNibName: the view comes from the named interface file.
+    explicit ViewController(std::string interfaceFileName);
     ~ViewController() override;
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
@@ -30,7 +37,10 @@ public:
     bool isViewLoaded() const;
     void setView(std::shared_ptr<View> view);
 
-    // Builds the root view with setView(). The default is a plain view as large as the window,
+    const std::string& interfaceFileName() const;
+
+    // Builds the root view with setView(). The default loads the interface file, if the controller
+    // has one; else (or when the file gives no view) the view is a plain one as large as the window,
     // following its size.
     virtual void loadView();
     virtual void viewDidLoad() {}
@@ -63,6 +73,9 @@ public:
     ViewController* presentingViewController() const;  // the screen that presented this one
 
     Responder* nextResponder() const override;
+
+    // The outlet "view"; subclasses add theirs and pass the others on.
+    bool setOutlet(const std::string& name, const Reference& object) override;
 
     // Inside the layer: appearance and rotation delivery (a container passes them on to the screen
     // it shows). Each appearance change reaches a controller once.

@@ -2,6 +2,7 @@
 // Inside the UI layer only: a controller's state.
 
 #include <memory>
+#include <string>
 
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
@@ -12,6 +13,7 @@ enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 
 struct ViewController::Impl {
     std::shared_ptr<View> view;
+    std::string interfaceFileName;
     bool loading = false;
     NavigationItem item;
     NavigationController* navigation = nullptr;
