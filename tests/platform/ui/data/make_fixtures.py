@@ -40,6 +40,8 @@ png(os.path.join(HERE, "bundle/pic~ipad.png"), 3, 1, red)
 png(os.path.join(HERE, "bundle/pic@2x.png"), 4, 2, red)
 png(os.path.join(HERE, "bundle/pic@2x~ipad.png"), 6, 2, red)
 png(os.path.join(HERE, "bundle/menu/only.png"), 1, 1, red)
+png(os.path.join(HERE, "bundle/swatch/green.png"), 4, 4, (0, 255, 0, 255))
+png(os.path.join(HERE, "bundle/swatch/blue.png"), 4, 4, (0, 0, 255, 255))
 png(os.path.join(HERE, "card@2x.png"), 8, 4, (0, 0, 255, 255))
 grey_jpeg(os.path.join(HERE, "grey.jpg"))
 with open(os.path.join(HERE, "broken.png"), "wb") as f:
