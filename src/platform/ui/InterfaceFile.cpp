@@ -103,8 +103,8 @@ public:
             }
             top.push_back(make(entry));
         }
-        for (const auto& m : made_) connectOutlets(dynamic_cast<InterfaceConnectable*>(m.view.get()), m, (*m.entry)["outlets"]);
-        connectOutlets(&owner_, std::nullopt, root["ownerOutlets"]);
+        for (const auto& m : made_) connectOutlets(dynamic_cast<InterfaceConnectable*>(m.view.get()), &m, (*m.entry)["outlets"]);
+        connectOutlets(&owner_, nullptr, root["ownerOutlets"]);
         for (const auto& m : made_) connectActions(m);
         for (const auto& m : made_)
             if (auto* c = dynamic_cast<InterfaceConnectable*>(m.view.get())) c->awakeFromInterfaceFile();
@@ -131,7 +131,8 @@ private:
         auto it = classes.find(m.className);
         if (it != classes.end()) m.view = it->second(entry);
         if (!m.view) {
-            log("unknown class \"" + m.className + "\" (" + describe(m) + "); made a plain view");
+            log("unknown class \"" + m.className + "\"" + (m.id.empty() ? "" : " of \"" + m.id + "\"") +
+                "; made a plain view");
             m.view = std::make_shared<View>();
         }
         if (entry.contains("frame")) {
@@ -197,7 +198,8 @@ private:
         return it == ids_.end() ? nullptr : dynamic_cast<InterfaceConnectable*>(made_[it->second].view.get());
     }
 
-    void connectOutlets(InterfaceConnectable* target, const std::optional<Made>& of, const Value& outlets) {
+    // The outlets of a made object (`of`) or, for nullptr, of the owner.
+    void connectOutlets(InterfaceConnectable* target, const Made* of, const Value& outlets) {
         const std::string whose = of ? describe(*of) : "the owner";
         if (outlets.isNull()) return;
         if (!outlets.isDictionary()) {

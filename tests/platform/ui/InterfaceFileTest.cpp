@@ -282,7 +282,7 @@ TEST(InterfaceFile, FaultsAreLoggedAndSkipped) {
         {"absolute name", Value(), "/etc/passwd", 0, "\"/etc/passwd\": refused"},
         {"no objects", Value::dictionary({{"objects", "none"}}), nullptr, 0, "unreadable (no \"objects\" array)"},
         {"unknown class", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "Gizmo"}, {"id", "g"}})})}}),
-         nullptr, 1, "unknown class \"Gizmo\" (Gizmo \"g\"); made a plain view"},
+         nullptr, 1, "unknown class \"Gizmo\" of \"g\"; made a plain view"},
         {"unknown key", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "Label"}, {"colour", "#FFFFFF"}})})}}),
          nullptr, 1, "unknown key \"colour\" of Label; skipped"},
         {"key of another class", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "View"}, {"text", "x"}})})}}),
