@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "support/EnvScope.h"
 
 using namespace platform;
 using namespace platform::ui;
@@ -30,11 +32,22 @@ bool near(Px a, Px b) {
     return close(a.red, b.red) && close(a.green, b.green) && close(a.blue, b.blue) && close(a.alpha, b.alpha);
 }
 
-void useFixtureBundle() {
-    ::setenv("ALPHABET_CARDS_BUNDLE", (kData + "/bundle").c_str(), 1);
-    Paths::reload();
-    Bundle::reload();
-}
+// The test bundle, for the object's lifetime.
+class FixtureBundle {
+public:
+    FixtureBundle() { reload(); }
+    ~FixtureBundle() {
+        env_.reset();
+        reload();
+    }
+
+private:
+    static void reload() {
+        Paths::reload();
+        Bundle::reload();
+    }
+    std::optional<testsupport::EnvScope> env_{std::in_place, "ALPHABET_CARDS_BUNDLE", kData + "/bundle"};
+};
 
 // The i-th subview, or nullptr.
 View* subview(View& v, size_t i) { return i < v.subviews().size() ? v.subviews()[i].get() : nullptr; }
@@ -112,7 +125,7 @@ void registerTestPanel() { InterfaceFile::registerClass<TestPanel>("TestPanel");
 }  // namespace
 
 TEST(InterfaceFile, EveryPlatformClassAndKeyIsMadeAndRendered) {
-    useFixtureBundle();
+    FixtureBundle bundle;
     TestDriver driver(Device::Idiom::Phone);
     auto owner = std::make_shared<Owner>();
     auto objects = InterfaceFile::loadFile(kData + "/interfaces/Everything.plist", owner);
@@ -183,7 +196,7 @@ TEST(InterfaceFile, EveryPlatformClassAndKeyIsMadeAndRendered) {
 }
 
 TEST(InterfaceFile, OutletsActionsAndTheHookConnectOwnerAndInnerObjects) {
-    useFixtureBundle();
+    FixtureBundle bundle;
     registerTestPanel();
     TestDriver driver(Device::Idiom::Phone);
     auto screen = std::make_shared<TestScreen>();
@@ -208,7 +221,7 @@ TEST(InterfaceFile, OutletsActionsAndTheHookConnectOwnerAndInnerObjects) {
 }
 
 TEST(InterfaceFile, AnOwnerGivenByReferenceGetsItsOutletsButNoReferences) {
-    useFixtureBundle();
+    FixtureBundle bundle;
     registerTestPanel();
     TestDriver driver(Device::Idiom::Phone);
     Owner owner;
@@ -222,7 +235,7 @@ TEST(InterfaceFile, AnOwnerGivenByReferenceGetsItsOutletsButNoReferences) {
 }
 
 TEST(InterfaceFile, VariantsAreChosenLikePictures) {
-    useFixtureBundle();
+    FixtureBundle bundle;
     struct Case {
         Device::Idiom idiom;
         const char* name;
@@ -248,7 +261,7 @@ TEST(InterfaceFile, VariantsAreChosenLikePictures) {
 }
 
 TEST(InterfaceFile, AControllerMadeWithANameLoadsItsViewFromTheFile) {
-    useFixtureBundle();
+    FixtureBundle bundle;
     TestDriver driver(Device::Idiom::Pad);
     auto screen = std::make_shared<ViewController>("Screen");
     EXPECT_EQ(screen->interfaceFileName(), "Screen");
@@ -264,7 +277,7 @@ TEST(InterfaceFile, AControllerMadeWithANameLoadsItsViewFromTheFile) {
 }
 
 TEST(InterfaceFile, FaultsAreLoggedAndSkipped) {
-    useFixtureBundle();
+    FixtureBundle bundle;
     registerTestPanel();
     TestDriver driver(Device::Idiom::Phone);
     test::TempDir dir;
