@@ -23,7 +23,7 @@ struct InterfaceFile::Registry {
         std::type_index type;
         KeyHandler apply;
     };
-    std::map<std::string, std::vector<Key>> keys;    // tried from the last one registered
+    std::map<std::string, std::vector<Key>> keys;  // tried from the last one registered
 };
 
 // The platform's own classes are in from the first use on; a library's come with its explicit call
@@ -103,7 +103,8 @@ public:
             }
             top.push_back(make(entry));
         }
-        for (const auto& m : made_) connectOutlets(dynamic_cast<InterfaceConnectable*>(m.view.get()), &m, (*m.entry)["outlets"]);
+        for (const auto& m : made_)
+            connectOutlets(dynamic_cast<InterfaceConnectable*>(m.view.get()), &m, (*m.entry)["outlets"]);
         connectOutlets(&owner_, nullptr, root["ownerOutlets"]);
         for (const auto& m : made_) connectActions(m);
         for (const auto& m : made_)
@@ -121,9 +122,7 @@ private:
 
     void log(const std::string& message) const { logLine(file_, message); }
 
-    static std::string describe(const Made& m) {
-        return m.className + (m.id.empty() ? "" : " \"" + m.id + "\"");
-    }
+    static std::string describe(const Made& m) { return m.className + (m.id.empty() ? "" : " \"" + m.id + "\""); }
 
     std::shared_ptr<View> make(const Value& entry) {
         Made m{nullptr, &entry, entry["class"].asString(), entry["id"].asString()};
@@ -230,7 +229,8 @@ private:
             if (!event)
                 log("unknown event " + a["event"].describe() + " of " + describe(m) + "; skipped");
             else if (!r)
-                log("action \"" + operation + "\" of " + describe(m) + " aims at no receiver (" + a["target"].describe() + ")");
+                log("action \"" + operation + "\" of " + describe(m) + " aims at no receiver (" +
+                    a["target"].describe() + ")");
             else if (!r->connectAction(*control, operation, *event))
                 log("unknown action \"" + operation + "\" of " + describe(m) + " at \"" + target + "\"; skipped");
         }
@@ -243,7 +243,8 @@ private:
     std::map<std::string, size_t> ids_;
 };
 
-InterfaceFile::Objects InterfaceFile::load(const std::string& name, const std::shared_ptr<InterfaceConnectable>& owner) {
+InterfaceFile::Objects InterfaceFile::load(const std::string& name,
+                                           const std::shared_ptr<InterfaceConnectable>& owner) {
     if (!owner) return {};
     return loadNamed(name, owner, *owner);
 }
@@ -252,7 +253,8 @@ InterfaceFile::Objects InterfaceFile::load(const std::string& name, InterfaceCon
     return loadNamed(name, nullptr, owner);
 }
 
-InterfaceFile::Objects InterfaceFile::loadFile(const std::string& path, const std::shared_ptr<InterfaceConnectable>& owner) {
+InterfaceFile::Objects InterfaceFile::loadFile(const std::string& path,
+                                               const std::shared_ptr<InterfaceConnectable>& owner) {
     if (!owner) return {};
     return loadPath(path, path, owner, *owner);
 }
@@ -272,7 +274,8 @@ InterfaceFile::Objects InterfaceFile::loadNamed(const std::string& name, std::sh
 }
 
 InterfaceFile::Objects InterfaceFile::loadPath(const std::string& path, const std::string& label,
-                                               std::shared_ptr<InterfaceConnectable> shared, InterfaceConnectable& owner) {
+                                               std::shared_ptr<InterfaceConnectable> shared,
+                                               InterfaceConnectable& owner) {
     std::string error;
     auto root = PropertyList::readFile(path, &error);
     if (!root || !root->isDictionary() || !(*root)["objects"].isArray()) {

@@ -54,7 +54,8 @@ void ViewController::loadView() {
         else
             InterfaceFile::load(impl_->interfaceFileName, *this);
         if (impl_->view) return;
-        Log::line("ViewController: interface file \"" + impl_->interfaceFileName + "\" gave no view; using a plain one");
+        Log::line("ViewController: interface file \"" + impl_->interfaceFileName +
+                  "\" gave no view; using a plain one");
     }
     const Device& d = Device::current();
     auto v = std::make_shared<View>(Rect(0, 0, d.screenWidth(), d.screenHeight()));

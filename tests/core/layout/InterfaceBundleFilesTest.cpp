@@ -124,7 +124,8 @@ const std::vector<Spec>& specs() {
          {{"view", "View"}, {"background", "ImageView"}, {"emailLabel", "Label"}, {"emailFieldContainer", "View"},
           {"emailField", "TextField"}, {"nameLabel", "Label"}, {"nameFieldContainer", "View"},
           {"nameField", "TextField"}, {"inputLabel", "Label"}, {"textView", "TextView"},
-          {"problemType", "SegmentedControl"}, {"sendButton", "Button"}, {"activityIndicator", "ActivityIndicatorView"}},
+          {"problemType", "SegmentedControl"}, {"sendButton", "Button"},
+          {"activityIndicator", "ActivityIndicatorView"}},
          "",
          {},
          {{"sendButton", "touchUpInside", "owner", "sendFeedback:"}},
@@ -184,9 +185,9 @@ TEST(InterfaceBundleFiles, EachFileNamesKnownClassesAndTheOutletsItsScreenReads)
                 Value source = file.outlet(a.source);
                 if (source.isNull()) source = file.outlet(a.source, &holder);
                 const std::string target = a.target == "owner" ? "owner" : holder["id"].asString();
-                EXPECT_EQ(source["actions"],
-                          Value::array({Value::dictionary({{"event", a.event}, {"target", target}, {"action", a.operation}})}))
-                    << a.source;
+                const Value action =
+                    Value::dictionary({{"event", a.event}, {"target", target}, {"action", a.operation}});
+                EXPECT_EQ(source["actions"], Value::array({action})) << a.source;
             }
             for (const auto& r : spec.ownerReferences) {
                 int found = 0;
@@ -260,7 +261,8 @@ TEST(InterfaceBundleFiles, TheLoaderReadsEveryKeyWithoutComplaint) {
     auto owner = std::make_shared<AnyOwner>();
     for (const auto& name : kFiles) {
         Log::Capture log;
-        EXPECT_FALSE(InterfaceFile::loadFile(Bundle::pathForResource("interfaces/" + name + ".plist"), owner).empty()) << name;
+        const std::string path = Bundle::pathForResource("interfaces/" + name + ".plist");
+        EXPECT_FALSE(InterfaceFile::loadFile(path, owner).empty()) << name;
         for (const auto& line : log.lines())
             if (line.find("no picture") == std::string::npos) ADD_FAILURE() << name << ": " << line;
     }

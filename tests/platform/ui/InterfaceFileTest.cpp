@@ -281,7 +281,17 @@ TEST(InterfaceFile, FaultsAreLoggedAndSkipped) {
     registerTestPanel();
     TestDriver driver(Device::Idiom::Phone);
     test::TempDir dir;
-    const Value okRoot = Value::dictionary({{"class", "View"}, {"id", "root"}});
+    using Entries = std::initializer_list<std::pair<const std::string, Value>>;
+    // A file of one object (and owner outlets).
+    auto one = [](Entries object, Value ownerOutlets = Value()) {
+        Value file = Value::dictionary({{"objects", Value::array({Value::dictionary(object)})}});
+        if (!ownerOutlets.isNull()) file.set("ownerOutlets", ownerOutlets);
+        return file;
+    };
+    auto action = [](const char* event, const char* operation) {
+        return Value::array({Value::dictionary({{"event", event}, {"target", "owner"}, {"action", operation}})});
+    };
+    const Value root = Value::dictionary({{"class", "View"}, {"id", "root"}});
     struct Case {
         const char* what;
         Value file;          // written to a file and loaded by path; null: `name` is loaded
@@ -294,33 +304,33 @@ TEST(InterfaceFile, FaultsAreLoggedAndSkipped) {
         {"inner parent folder", Value(), "sub/../../Screen", 0, "refused"},
         {"absolute name", Value(), "/etc/passwd", 0, "\"/etc/passwd\": refused"},
         {"no objects", Value::dictionary({{"objects", "none"}}), nullptr, 0, "unreadable (no \"objects\" array)"},
-        {"unknown class", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "Gizmo"}, {"id", "g"}})})}}),
-         nullptr, 1, "unknown class \"Gizmo\" of \"g\"; made a plain view"},
-        {"unknown key", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "Label"}, {"colour", "#FFFFFF"}})})}}),
-         nullptr, 1, "unknown key \"colour\" of Label; skipped"},
-        {"key of another class", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "View"}, {"text", "x"}})})}}),
-         nullptr, 1, "unknown key \"text\" of View"},
-        {"wrong value type", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "View"}, {"alpha", "half"}})})}}),
-         nullptr, 1, "\"alpha\" of View has the wrong form"},
-        {"bad colour", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "View"}, {"backgroundColor", "#12345"}})})}}),
-         nullptr, 1, "\"backgroundColor\" of View has the wrong form"},
-        {"bad frame", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "View"}, {"frame", "{{1, 2}, {3}}"}})})}}),
-         nullptr, 1, "\"frame\" of View is not a rectangle"},
-        {"unknown outlet", Value::dictionary({{"objects", Value::array({okRoot})}, {"ownerOutlets", Value::dictionary({{"window", "root"}})}}),
+        {"unknown class", one({{"class", "Gizmo"}, {"id", "g"}}), nullptr, 1,
+         "unknown class \"Gizmo\" of \"g\"; made a plain view"},
+        {"unknown key", one({{"class", "Label"}, {"colour", "#FFFFFF"}}), nullptr, 1,
+         "unknown key \"colour\" of Label; skipped"},
+        {"key of another class", one({{"class", "View"}, {"text", "x"}}), nullptr, 1, "unknown key \"text\" of View"},
+        {"wrong value type", one({{"class", "View"}, {"alpha", "half"}}), nullptr, 1,
+         "\"alpha\" of View has the wrong form"},
+        {"bad colour", one({{"class", "View"}, {"backgroundColor", "#12345"}}), nullptr, 1,
+         "\"backgroundColor\" of View has the wrong form"},
+        {"bad frame", one({{"class", "View"}, {"frame", "{{1, 2}, {3}}"}}), nullptr, 1,
+         "\"frame\" of View is not a rectangle"},
+        {"unknown outlet", one({{"class", "View"}, {"id", "root"}}, Value::dictionary({{"window", "root"}})),
          nullptr, 1, "unknown outlet \"window\" of the owner; skipped"},
-        {"outlet of a plain view", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "View"}, {"id", "root"}, {"outlets", Value::dictionary({{"x", "root"}})}})})}}),
+        {"outlet of a plain view",
+         one({{"class", "View"}, {"id", "root"}, {"outlets", Value::dictionary({{"x", "root"}})}}),
          nullptr, 1, "unknown outlet \"x\" of View \"root\""},
-        {"outlet to nothing", Value::dictionary({{"objects", Value::array({okRoot})}, {"ownerOutlets", Value::dictionary({{"view", "nothing"}})}}),
+        {"outlet to nothing", one({{"class", "View"}, {"id", "root"}}, Value::dictionary({{"view", "nothing"}})),
          nullptr, 1, "outlet \"view\" of the owner names no object"},
-        {"unknown action", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "Button"}, {"actions", Value::array({Value::dictionary({{"event", "touchUpInside"}, {"target", "owner"}, {"action", "fly:"}})})}})})}}),
-         nullptr, 1, "unknown action \"fly:\" of Button at \"owner\""},
-        {"unknown event", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "Button"}, {"actions", Value::array({Value::dictionary({{"event", "shake"}, {"target", "owner"}, {"action", "pressed:"}})})}})})}}),
-         nullptr, 1, "unknown event \"shake\" of Button"},
-        {"action of a plain view", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "View"}, {"actions", Value::array()}})})}}),
-         nullptr, 1, "the actions of View are skipped: not a control"},
-        {"reserved id", Value::dictionary({{"objects", Value::array({Value::dictionary({{"class", "View"}, {"id", "owner"}})})}}),
-         nullptr, 1, "the id \"owner\" names the owner"},
-        {"id twice", Value::dictionary({{"objects", Value::array({okRoot, okRoot})}}), nullptr, 2, "the id \"root\" is used twice"},
+        {"unknown action", one({{"class", "Button"}, {"actions", action("touchUpInside", "fly:")}}), nullptr, 1,
+         "unknown action \"fly:\" of Button at \"owner\""},
+        {"unknown event", one({{"class", "Button"}, {"actions", action("shake", "pressed:")}}), nullptr, 1,
+         "unknown event \"shake\" of Button"},
+        {"action of a plain view", one({{"class", "View"}, {"actions", Value::array()}}), nullptr, 1,
+         "the actions of View are skipped: not a control"},
+        {"reserved id", one({{"class", "View"}, {"id", "owner"}}), nullptr, 1, "the id \"owner\" names the owner"},
+        {"id twice", Value::dictionary({{"objects", Value::array({root, root})}}), nullptr, 2,
+         "the id \"root\" is used twice"},
     };
     for (const auto& c : cases) {
         Log::Capture log;
@@ -343,9 +353,8 @@ TEST(InterfaceFile, FaultsAreLoggedAndSkipped) {
     EXPECT_TRUE(InterfaceFile::loadFile(kData + "/broken.png", owner).empty());
     EXPECT_TRUE(log.contains("/broken.png\": unreadable"));
     const std::string path = dir.file("defaults.plist");
-    ASSERT_TRUE(PropertyList::writeFile(
-        path, Value::dictionary({{"objects", Value::array({Value::dictionary(
-                                                 {{"class", "Label"}, {"alpha", "half"}, {"numberOfLines", 1.5}, {"text", 3}})})}})));
+    const Value wrong = one({{"class", "Label"}, {"alpha", "half"}, {"numberOfLines", 1.5}, {"text", 3}});
+    ASSERT_TRUE(PropertyList::writeFile(path, wrong));
     auto objects = InterfaceFile::loadFile(path, owner);
     ASSERT_EQ(objects.size(), 1u);
     auto* label = dynamic_cast<Label*>(objects[0].get());
