@@ -12,6 +12,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "platform/ui/internal/InterfaceClasses.h"
 
@@ -181,7 +182,15 @@ private:
         log("unknown key \"" + key + "\" of " + describe(m) + "; skipped");
     }
 
-    static View& subviewHost(View& view) { return view; }
+    // A cell's subviews go into its content view, laid out first for the cell's frame so that they
+    // follow the cell's later sizes from the file's.
+    static View& subviewHost(View& view) {
+        auto* cell = dynamic_cast<TableViewCell*>(&view);
+        if (!cell) return view;
+        cell->setNeedsLayout();
+        cell->layoutIfNeeded();
+        return cell->contentView();
+    }
 
     // The object an id names, for an outlet or an action.
     std::optional<InterfaceConnectable::Reference> reference(const std::string& id) const {

@@ -14,7 +14,8 @@
 //                   gives a plain View.
 //   "id"            text naming the object for connections; "owner" names the file's owner.
 //   "frame"         "{{x, y}, {w, h}}" in the superview's points; set before anything else.
-//   "subviews"      array of objects, added in order (a table cell adds them to its content view).
+//   "subviews"      array of objects, added in order; a table cell's go into its content view, laid
+//                   out for the cell's frame first.
 //   "outlets"       dictionary: outlet name of this object -> id ("cardName" -> "name", and the
 //                   references "delegate" or "target" -> "owner").
 //   "actions"       (controls) array of {"event": "touchUpInside", "action": "record:",
@@ -33,6 +34,12 @@
 //   Button         "images", "backgroundImages", "titles", "titleColors" (each a dictionary of
 //                  state -> value; states normal, highlighted, disabled, selected), "font" (the
 //                  title's)
+//   ScrollView     "contentSize", "pagingEnabled", "bounces", "scrollEnabled",
+//                  "showsHorizontalScrollIndicator", "showsVerticalScrollIndicator"
+//   TableView      "style" (plain or grouped; taken when the table is made), "rowHeight",
+//                  "sectionHeaderHeight", "sectionFooterHeight"
+//   TableViewCell  "reuseIdentifier", "selectionStyle" (none or blue), "accessoryType" (none,
+//                  disclosureIndicator or checkmark)
 //   Other libraries register their classes and keys (registerClass, registerKey).
 // Value forms: texts, numbers and booleans as such; a colour is "#RRGGBB" or "#RRGGBBAA"; a picture
 // is a bundle picture name (Image::named); a font is {"name": "PTSans-Bold", "size": 17} (no name:

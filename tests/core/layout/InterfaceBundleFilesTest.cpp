@@ -10,6 +10,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/InterfaceFile.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/View.h"
@@ -243,18 +244,20 @@ TEST(InterfaceBundleFiles, TheLoaderReadsEveryKeyWithoutComplaint) {
     TestDriver driver;
     TouchInterfaceClasses::registerAll();
     const std::set<std::string> controls = {"Switch", "SegmentedControl"};
+    const std::set<std::string> cells = {"RecordCell", "BoolSettingCell", "DeveloperCell"};
     for (const auto& name : kClasses) {
         if (InterfaceFile::isRegistered(name)) continue;
         if (controls.count(name))
             InterfaceFile::registerClass<StandIn<Control>>(name);
+        else if (cells.count(name))
+            InterfaceFile::registerClass<StandIn<TableViewCell>>(name);
         else
             InterfaceFile::registerClass<StandIn<View>>(name);
     }
     // The keys those classes take.
     auto any = [](const Value& v) { return std::optional<Value>(v); };
     auto ignore = [](View&, const Value&) {};
-    for (const char* key : {"reuseIdentifier", "selectionStyle", "segments", "selectedSegmentIndex", "style",
-                            "hidesWhenStopped", "font"}) {
+    for (const char* key : {"segments", "selectedSegmentIndex", "style", "hidesWhenStopped", "font"}) {
         InterfaceFile::registerKey<StandIn<View>>(key, any, ignore);
         InterfaceFile::registerKey<StandIn<Control>>(key, any, ignore);
     }

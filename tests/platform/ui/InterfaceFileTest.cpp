@@ -14,6 +14,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -129,14 +132,14 @@ TEST(InterfaceFile, EveryPlatformClassAndKeyIsMadeAndRendered) {
     TestDriver driver(Device::Idiom::Phone);
     auto owner = std::make_shared<Owner>();
     auto objects = InterfaceFile::loadFile(kData + "/interfaces/Everything.plist", owner);
-    ASSERT_EQ(objects.size(), 1u);
+    ASSERT_EQ(objects.size(), 2u);
     auto root = objects[0];
     EXPECT_EQ(owner->outlets["view"], root);
     EXPECT_EQ(root->frame(), Rect(0, 0, 480, 320));
     EXPECT_EQ(root->autoresizingMask(), AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     EXPECT_EQ(root->backgroundColor(), Color::white());
     EXPECT_EQ(root->tag(), 7);
-    ASSERT_EQ(root->subviews().size(), 6u);
+    ASSERT_EQ(root->subviews().size(), 8u);
 
     View* hidden = subview(*root, 0);
     EXPECT_TRUE(hidden->isHidden());
@@ -175,6 +178,35 @@ TEST(InterfaceFile, EveryPlatformClassAndKeyIsMadeAndRendered) {
     EXPECT_EQ(button->titleLabel().font(), Font::system(12.5));
     EXPECT_FALSE(button->isEnabled());
 
+    auto* scroller = dynamic_cast<ScrollView*>(subview(*root, 6));
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->contentSize(), (Size{300, 60}));
+    EXPECT_TRUE(scroller->isPagingEnabled());
+    EXPECT_FALSE(scroller->bounces());
+    EXPECT_FALSE(scroller->isScrollEnabled());
+    EXPECT_FALSE(scroller->showsHorizontalScrollIndicator());
+    EXPECT_FALSE(scroller->showsVerticalScrollIndicator());
+    scroller->setContentOffset({100, 0});  // the green page
+    auto* table = dynamic_cast<TableView*>(subview(*root, 7));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->style(), TableViewStyle::Grouped);
+    EXPECT_EQ(table->rowHeight(), 50);
+    EXPECT_EQ(table->sectionHeaderHeight(), 15);  // kept, though the style comes after it
+    EXPECT_EQ(table->sectionFooterHeight(), 5);
+
+    auto cell = std::dynamic_pointer_cast<TableViewCell>(objects[1]);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->reuseIdentifier(), "everything");
+    EXPECT_EQ(cell->selectionStyle(), TableViewCellSelectionStyle::None);
+    EXPECT_EQ(cell->accessoryType(), TableViewCellAccessoryType::Checkmark);
+    ASSERT_EQ(cell->contentView().subviews().size(), 2u);  // its text label, then the file's
+    View* row = cell->contentView().subviews()[1].get();
+    const double width = row->frame().width();
+    // Narrowed by 180 points, the cell narrows its label alike.
+    cell->setFrame(Rect(0, 0, 300, 50));
+    cell->layoutIfNeeded();
+    EXPECT_EQ(row->frame().width(), width - 180);
+
     auto screen = std::make_shared<ViewController>();
     screen->setView(root);
     driver.show(screen);
@@ -186,6 +218,7 @@ TEST(InterfaceFile, EveryPlatformClassAndKeyIsMadeAndRendered) {
     EXPECT_EQ(b.pixel(130, 30), white);                    // and cut off outside it
     EXPECT_EQ(b.pixel(170, 10), green);
     EXPECT_EQ(b.pixel(252, 62), blue);  // the button's background picture
+    EXPECT_EQ(b.pixel(50, 160), green);  // the scroll view's second page
     int red = 0;
     for (int y = 60; y < 120; ++y)
         for (int x = 0; x < 200; ++x) {

@@ -11,6 +11,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -38,12 +41,17 @@ std::optional<unsigned> autoresizing(const Value& value) {
     return mask;
 }
 
-std::optional<TextAlignment> alignment(const Value& value) {
-    static const std::map<std::string, TextAlignment> names = {
-        {"left", TextAlignment::Left}, {"center", TextAlignment::Center}, {"right", TextAlignment::Right}};
-    auto it = names.find(value.asString());
-    return it == names.end() ? std::nullopt : std::optional<TextAlignment>(it->second);
+// A reader of a text that names one of the values.
+template <class E>
+auto oneOf(std::map<std::string, E> names) {
+    return [names = std::move(names)](const Value& value) -> std::optional<E> {
+        auto it = names.find(value.asString());
+        return it == names.end() ? std::nullopt : std::optional<E>(it->second);
+    };
 }
+
+const std::map<std::string, TableViewStyle> kTableStyles = {{"plain", TableViewStyle::Plain},
+                                                            {"grouped", TableViewStyle::Grouped}};
 
 // A dictionary of control state name -> value, each read by `read`.
 template <class T>
@@ -95,7 +103,11 @@ void registerPlatformInterfaceClasses() {
     F::registerKey<Label>("text", F::readString, &Label::setText);
     F::registerKey<Label>("font", F::readFont, &Label::setFont);
     F::registerKey<Label>("textColor", F::readColor, &Label::setTextColor);
-    F::registerKey<Label>("textAlignment", alignment, &Label::setTextAlignment);
+    F::registerKey<Label>("textAlignment",
+                          oneOf<TextAlignment>({{"left", TextAlignment::Left},
+                                                {"center", TextAlignment::Center},
+                                                {"right", TextAlignment::Right}}),
+                          &Label::setTextAlignment);
     F::registerKey<Label>("numberOfLines", F::readInteger, &Label::setNumberOfLines);
     F::registerKey<Label>("shadowColor", F::readColor, &Label::setShadowColor);
     F::registerKey<Label>("shadowOffset", F::readSize, &Label::setShadowOffset);
@@ -113,6 +125,40 @@ void registerPlatformInterfaceClasses() {
     registerButtonStates<Color>("titleColors", F::readColor,
                                 [](Button& b, const Color& c, unsigned s) { b.setTitleColor(c, s); });
     F::registerKey<Button>("font", F::readFont, [](Button& b, const Font& f) { b.titleLabel().setFont(f); });
+
+    F::registerClass<ScrollView>("ScrollView");
+    F::registerKey<ScrollView>("contentSize", F::readSize, &ScrollView::setContentSize);
+    F::registerKey<ScrollView>("pagingEnabled", F::readBool, &ScrollView::setPagingEnabled);
+    F::registerKey<ScrollView>("bounces", F::readBool, &ScrollView::setBounces);
+    F::registerKey<ScrollView>("scrollEnabled", F::readBool, &ScrollView::setScrollEnabled);
+    F::registerKey<ScrollView>("showsHorizontalScrollIndicator", F::readBool,
+                               &ScrollView::setShowsHorizontalScrollIndicator);
+    F::registerKey<ScrollView>("showsVerticalScrollIndicator", F::readBool,
+                               &ScrollView::setShowsVerticalScrollIndicator);
+
+    // The style comes first, since it sets the header and footer heights: the table is made with it.
+    F::registerClass("TableView", [](const Value& object) {
+        auto style = oneOf(kTableStyles)(object["style"]).value_or(TableViewStyle::Plain);
+        return std::make_shared<TableView>(Rect(), style);
+    });
+    F::registerKey<TableView>("style", oneOf(kTableStyles), [](TableView&, TableViewStyle) {});
+    F::registerKey<TableView>("rowHeight", F::readNumber, &TableView::setRowHeight);
+    F::registerKey<TableView>("sectionHeaderHeight", F::readNumber, &TableView::setSectionHeaderHeight);
+    F::registerKey<TableView>("sectionFooterHeight", F::readNumber, &TableView::setSectionFooterHeight);
+
+    // Its subviews go into its content view.
+    F::registerClass<TableViewCell>("TableViewCell");
+    F::registerKey<TableViewCell>("reuseIdentifier", F::readString, &TableViewCell::setReuseIdentifier);
+    F::registerKey<TableViewCell>("selectionStyle",
+                                  oneOf<TableViewCellSelectionStyle>({{"none", TableViewCellSelectionStyle::None},
+                                                                      {"blue", TableViewCellSelectionStyle::Blue}}),
+                                  &TableViewCell::setSelectionStyle);
+    F::registerKey<TableViewCell>(
+        "accessoryType",
+        oneOf<TableViewCellAccessoryType>({{"none", TableViewCellAccessoryType::None},
+                                           {"disclosureIndicator", TableViewCellAccessoryType::DisclosureIndicator},
+                                           {"checkmark", TableViewCellAccessoryType::Checkmark}}),
+        &TableViewCell::setAccessoryType);
 }
 
 }  // namespace platform::ui
