@@ -239,7 +239,8 @@ TEST(InterfaceBundleFiles, SizesAndCaptionsFollowDeviceAndLanguage) {
     EXPECT_EQ(File("FeedbackController~ipad").outlet("problemType")["segments"].size(), 3u);
 }
 
-// The loader reads every key of every file; classes this program does not link stand in.
+// The loader reads every key of every file and finds every picture; classes this program does not link
+// stand in.
 TEST(InterfaceBundleFiles, TheLoaderReadsEveryKeyWithoutComplaint) {
     TestDriver driver;
     TouchInterfaceClasses::registerAll();
@@ -266,8 +267,7 @@ TEST(InterfaceBundleFiles, TheLoaderReadsEveryKeyWithoutComplaint) {
         Log::Capture log;
         const std::string path = Bundle::pathForResource("interfaces/" + name + ".plist");
         EXPECT_FALSE(InterfaceFile::loadFile(path, owner).empty()) << name;
-        for (const auto& line : log.lines())
-            if (line.find("no picture") == std::string::npos) ADD_FAILURE() << name << ": " << line;
+        for (const auto& line : log.lines()) ADD_FAILURE() << name << ": " << line;
     }
 }
 
