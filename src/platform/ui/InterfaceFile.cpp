@@ -62,9 +62,22 @@ bool isBundleName(const std::string& name) {
     return true;
 }
 
-const char* kNumber = R"(\s*([-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?)\s*)";
+// "{a, b, ...}" of n numbers, each a group of the pattern.
+std::string braces(int n) {
+    static const std::string number = R"(\s*([-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?)\s*)";
+    std::string pattern = R"(\s*\{)";
+    for (int i = 0; i < n; ++i) pattern += (i ? "," : "") + number;
+    return pattern + R"(\}\s*)";
+}
 
-double number(const std::ssub_match& m) { return std::strtod(m.str().c_str(), nullptr); }
+// The numbers of a text of that form, in order.
+std::optional<std::vector<double>> numbers(const Value& value, const std::regex& form) {
+    std::smatch m;
+    if (!value.isString() || !std::regex_match(value.asString(), m, form)) return std::nullopt;
+    std::vector<double> out;
+    for (size_t i = 1; i < m.size(); ++i) out.push_back(std::strtod(m[i].str().c_str(), nullptr));
+    return out;
+}
 
 std::optional<unsigned> controlEvent(const std::string& name) {
     static const std::map<std::string, unsigned> events = {
@@ -356,18 +369,24 @@ std::optional<Color> InterfaceFile::readColor(const Value& value) {
 }
 
 std::optional<Rect> InterfaceFile::readRect(const Value& value) {
-    static const std::regex form(std::string(R"(\s*\{\s*\{)") + kNumber + "," + kNumber + R"(\}\s*,\s*\{)" + kNumber +
-                                 "," + kNumber + R"(\}\s*\}\s*)");
-    std::smatch m;
-    if (!value.isString() || !std::regex_match(value.asString(), m, form)) return std::nullopt;
-    return Rect(number(m[1]), number(m[2]), number(m[3]), number(m[4]));
+    static const std::regex form(R"(\s*\{)" + braces(2) + "," + braces(2) + R"(\}\s*)");
+    auto n = numbers(value, form);
+    if (!n) return std::nullopt;
+    return Rect((*n)[0], (*n)[1], (*n)[2], (*n)[3]);
 }
 
 std::optional<Size> InterfaceFile::readSize(const Value& value) {
-    static const std::regex form(std::string(R"(\s*\{)") + kNumber + "," + kNumber + R"(\}\s*)");
-    std::smatch m;
-    if (!value.isString() || !std::regex_match(value.asString(), m, form)) return std::nullopt;
-    return Size{number(m[1]), number(m[2])};
+    static const std::regex form(braces(2));
+    auto n = numbers(value, form);
+    if (!n) return std::nullopt;
+    return Size{(*n)[0], (*n)[1]};
+}
+
+std::optional<EdgeInsets> InterfaceFile::readInsets(const Value& value) {
+    static const std::regex form(braces(4));
+    auto n = numbers(value, form);
+    if (!n) return std::nullopt;
+    return EdgeInsets{(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
 }
 
 std::optional<Font> InterfaceFile::readFont(const Value& value) {

@@ -26,14 +26,19 @@
 //   View           "autoresizingMask" (array of flexibleLeftMargin, flexibleWidth,
 //                  flexibleRightMargin, flexibleTopMargin, flexibleHeight, flexibleBottomMargin),
 //                  "hidden", "alpha", "backgroundColor", "tag", "userInteractionEnabled",
-//                  "clipsToBounds"
+//                  "clipsToBounds", "exclusiveTouch"
 //   ImageView      "image"
 //   Label          "text", "font", "textColor", "textAlignment", "numberOfLines", "shadowColor",
-//                  "shadowOffset"
-//   Control        "enabled"
-//   Button         "images", "backgroundImages", "titles", "titleColors" (each a dictionary of
-//                  state -> value; states normal, highlighted, disabled, selected), "font" (the
-//                  title's)
+//                  "shadowOffset", "lineBreakMode" (wordWrap, truncateHead, truncateTail),
+//                  "adjustsFontSizeToFitWidth", "minimumFontSize"
+//   Control        "enabled", "contentHorizontalAlignment" (center, left, right)
+//   Button         "buttonType" (custom or backArrow; taken when it is made), "images",
+//                  "backgroundImages", "titles", "titleColors" (each a dictionary of state -> value;
+//                  states normal, highlighted, disabled, selected), "font" and "lineBreakMode" (the
+//                  title's), "imageEdgeInsets"
+//   Switch         "on"
+//   SegmentedControl "segments" (array of titles; taken when it is made), "selectedSegmentIndex"
+//   ActivityIndicatorView "style" (whiteLarge, white, gray), "hidesWhenStopped"
 //   ScrollView     "contentSize", "pagingEnabled", "bounces", "scrollEnabled",
 //                  "showsHorizontalScrollIndicator", "showsVerticalScrollIndicator"
 //   TableView      "style" (plain or grouped; taken when the table is made), "rowHeight",
@@ -43,7 +48,8 @@
 //   Other libraries register their classes and keys (registerClass, registerKey).
 // Value forms: texts, numbers and booleans as such; a colour is "#RRGGBB" or "#RRGGBBAA"; a picture
 // is a bundle picture name (Image::named); a font is {"name": "PTSans-Bold", "size": 17} (no name:
-// the system font; no size: 17); an alignment is left, center or right; a size is "{w, h}".
+// the system font; no size: 17); an alignment is left, center or right; a size is "{w, h}"; insets
+// are "{top, left, bottom, right}".
 //
 // Loading makes every object, sets its keys and adds its subviews; then connects the outlets of the
 // objects, those of the owner and the actions; then tells every made object that implements
@@ -118,6 +124,7 @@ public:
     static std::optional<Color> readColor(const Value& value);
     static std::optional<Rect> readRect(const Value& value);
     static std::optional<Size> readSize(const Value& value);
+    static std::optional<EdgeInsets> readInsets(const Value& value);
     static std::optional<Font> readFont(const Value& value);
     // A picture name; the picture itself is nullptr, with a log line, when the bundle has none.
     static std::optional<std::shared_ptr<Image>> readImage(const Value& value);

@@ -8,6 +8,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/testing/TestSupport.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TestDriver.h"
@@ -139,10 +142,11 @@ TEST(InterfaceFile, EveryPlatformClassAndKeyIsMadeAndRendered) {
     EXPECT_EQ(root->autoresizingMask(), AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     EXPECT_EQ(root->backgroundColor(), Color::white());
     EXPECT_EQ(root->tag(), 7);
-    ASSERT_EQ(root->subviews().size(), 8u);
+    ASSERT_EQ(root->subviews().size(), 12u);
 
     View* hidden = subview(*root, 0);
     EXPECT_TRUE(hidden->isHidden());
+    EXPECT_TRUE(hidden->exclusiveTouch());
     View* half = subview(*root, 1);
     EXPECT_EQ(half->alpha(), 0.5);
     EXPECT_FALSE(half->isUserInteractionEnabled());
@@ -165,6 +169,9 @@ TEST(InterfaceFile, EveryPlatformClassAndKeyIsMadeAndRendered) {
     EXPECT_EQ(caption->numberOfLines(), 2);
     EXPECT_EQ(caption->shadowColor(), Color::rgb255(0, 0, 0, 128 / 255.0));
     EXPECT_EQ(caption->shadowOffset(), (Size{1, 2}));
+    EXPECT_EQ(caption->lineBreakMode(), LineBreakMode::WordWrap);
+    EXPECT_TRUE(caption->adjustsFontSizeToFitWidth());
+    EXPECT_EQ(caption->minimumFontSize(), 10);
 
     auto* button = dynamic_cast<Button*>(subview(*root, 5));
     ASSERT_NE(button, nullptr);
@@ -176,9 +183,31 @@ TEST(InterfaceFile, EveryPlatformClassAndKeyIsMadeAndRendered) {
     EXPECT_EQ(button->title(ControlStateDisabled), "Wait");
     EXPECT_EQ(button->titleColor(), Color::rgb(1, 1, 0));
     EXPECT_EQ(button->titleLabel().font(), Font::system(12.5));
+    EXPECT_EQ(button->titleLabel().lineBreakMode(), LineBreakMode::TruncateHead);
+    EXPECT_EQ(button->imageEdgeInsets(), (EdgeInsets{1, 2, 3, 4}));
+    EXPECT_EQ(button->contentHorizontalAlignment(), ContentHorizontalAlignment::Left);
+    EXPECT_EQ(button->buttonType(), ButtonType::Custom);
     EXPECT_FALSE(button->isEnabled());
 
-    auto* scroller = dynamic_cast<ScrollView*>(subview(*root, 6));
+    auto* toggle = dynamic_cast<Switch*>(subview(*root, 6));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isOn());
+    auto* segments = dynamic_cast<SegmentedControl*>(subview(*root, 7));
+    ASSERT_NE(segments, nullptr);
+    EXPECT_EQ(segments->numberOfSegments(), 3);
+    EXPECT_EQ(segments->titleForSegment(2), "Three");
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);  // kept, though the segments come after it
+    auto* spinner = dynamic_cast<ActivityIndicatorView*>(subview(*root, 8));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_EQ(spinner->style(), ActivityIndicatorViewStyle::WhiteLarge);
+    EXPECT_FALSE(spinner->hidesWhenStopped());
+    EXPECT_FALSE(spinner->isHidden());
+    auto* back = dynamic_cast<Button*>(subview(*root, 9));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->buttonType(), ButtonType::BackArrow);
+    EXPECT_EQ(back->title(), "Back");
+
+    auto* scroller = dynamic_cast<ScrollView*>(subview(*root, 10));
     ASSERT_NE(scroller, nullptr);
     EXPECT_EQ(scroller->contentSize(), (Size{300, 60}));
     EXPECT_TRUE(scroller->isPagingEnabled());
@@ -187,7 +216,7 @@ TEST(InterfaceFile, EveryPlatformClassAndKeyIsMadeAndRendered) {
     EXPECT_FALSE(scroller->showsHorizontalScrollIndicator());
     EXPECT_FALSE(scroller->showsVerticalScrollIndicator());
     scroller->setContentOffset({100, 0});  // the green page
-    auto* table = dynamic_cast<TableView*>(subview(*root, 7));
+    auto* table = dynamic_cast<TableView*>(subview(*root, 11));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->style(), TableViewStyle::Grouped);
     EXPECT_EQ(table->rowHeight(), 50);

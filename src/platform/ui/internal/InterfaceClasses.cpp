@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
@@ -52,6 +55,27 @@ auto oneOf(std::map<std::string, E> names) {
 
 const std::map<std::string, TableViewStyle> kTableStyles = {{"plain", TableViewStyle::Plain},
                                                             {"grouped", TableViewStyle::Grouped}};
+const std::map<std::string, ButtonType> kButtonTypes = {{"custom", ButtonType::Custom},
+                                                        {"backArrow", ButtonType::BackArrow}};
+const std::map<std::string, LineBreakMode> kLineBreakModes = {{"wordWrap", LineBreakMode::WordWrap},
+                                                              {"truncateHead", LineBreakMode::TruncateHead},
+                                                              {"truncateTail", LineBreakMode::TruncateTail}};
+
+std::optional<std::vector<std::string>> texts(const Value& value) {
+    if (!value.isArray()) return std::nullopt;
+    std::vector<std::string> out;
+    for (const auto& v : value.asArray()) {
+        if (!v.isString()) return std::nullopt;
+        out.push_back(v.asString());
+    }
+    return out;
+}
+
+// A key taken when the object is made: only its form is checked here.
+template <class T, class Read>
+void registerMakingKey(const std::string& key, Read read) {
+    F::registerKey<T>(key, read, [](T&, const auto&) {});
+}
 
 // A dictionary of control state name -> value, each read by `read`.
 template <class T>
@@ -95,6 +119,7 @@ void registerPlatformInterfaceClasses() {
     F::registerKey<View>("tag", F::readInteger, &View::setTag);
     F::registerKey<View>("userInteractionEnabled", F::readBool, &View::setUserInteractionEnabled);
     F::registerKey<View>("clipsToBounds", F::readBool, &View::setClipsToBounds);
+    F::registerKey<View>("exclusiveTouch", F::readBool, &View::setExclusiveTouch);
 
     F::registerClass<ImageView>("ImageView");
     F::registerKey<ImageView>("image", F::readImage, &ImageView::setImage);
@@ -111,10 +136,21 @@ void registerPlatformInterfaceClasses() {
     F::registerKey<Label>("numberOfLines", F::readInteger, &Label::setNumberOfLines);
     F::registerKey<Label>("shadowColor", F::readColor, &Label::setShadowColor);
     F::registerKey<Label>("shadowOffset", F::readSize, &Label::setShadowOffset);
+    F::registerKey<Label>("lineBreakMode", oneOf(kLineBreakModes), &Label::setLineBreakMode);
+    F::registerKey<Label>("adjustsFontSizeToFitWidth", F::readBool, &Label::setAdjustsFontSizeToFitWidth);
+    F::registerKey<Label>("minimumFontSize", F::readNumber, &Label::setMinimumFontSize);
 
     F::registerKey<Control>("enabled", F::readBool, &Control::setEnabled);
+    F::registerKey<Control>("contentHorizontalAlignment",
+                            oneOf<ContentHorizontalAlignment>({{"center", ContentHorizontalAlignment::Center},
+                                                               {"left", ContentHorizontalAlignment::Left},
+                                                               {"right", ContentHorizontalAlignment::Right}}),
+                            &Control::setContentHorizontalAlignment);
 
-    F::registerClass<Button>("Button");
+    F::registerClass("Button", [](const Value& object) {
+        return std::make_shared<Button>(oneOf(kButtonTypes)(object["buttonType"]).value_or(ButtonType::Custom));
+    });
+    registerMakingKey<Button>("buttonType", oneOf(kButtonTypes));
     registerButtonStates<std::shared_ptr<Image>>(
         "images", F::readImage, [](Button& b, const std::shared_ptr<Image>& i, unsigned s) { b.setImage(i, s); });
     registerButtonStates<std::shared_ptr<Image>>(
@@ -125,6 +161,27 @@ void registerPlatformInterfaceClasses() {
     registerButtonStates<Color>("titleColors", F::readColor,
                                 [](Button& b, const Color& c, unsigned s) { b.setTitleColor(c, s); });
     F::registerKey<Button>("font", F::readFont, [](Button& b, const Font& f) { b.titleLabel().setFont(f); });
+    F::registerKey<Button>("lineBreakMode", oneOf(kLineBreakModes),
+                           [](Button& b, LineBreakMode m) { b.titleLabel().setLineBreakMode(m); });
+    F::registerKey<Button>("imageEdgeInsets", F::readInsets, &Button::setImageEdgeInsets);
+
+    F::registerClass<Switch>("Switch");
+    F::registerKey<Switch>("on", F::readBool, [](Switch& s, bool on) { s.setOn(on); });
+
+    // Made with its segments, since new segments clear the selection.
+    F::registerClass("SegmentedControl", [](const Value& object) {
+        return std::make_shared<SegmentedControl>(texts(object["segments"]).value_or(std::vector<std::string>()));
+    });
+    registerMakingKey<SegmentedControl>("segments", texts);
+    F::registerKey<SegmentedControl>("selectedSegmentIndex", F::readInteger, &SegmentedControl::setSelectedSegmentIndex);
+
+    F::registerClass<ActivityIndicatorView>("ActivityIndicatorView");
+    F::registerKey<ActivityIndicatorView>("style",
+                                          oneOf<ActivityIndicatorViewStyle>({{"whiteLarge", ActivityIndicatorViewStyle::WhiteLarge},
+                                                                             {"white", ActivityIndicatorViewStyle::White},
+                                                                             {"gray", ActivityIndicatorViewStyle::Gray}}),
+                                          &ActivityIndicatorView::setStyle);
+    F::registerKey<ActivityIndicatorView>("hidesWhenStopped", F::readBool, &ActivityIndicatorView::setHidesWhenStopped);
 
     F::registerClass<ScrollView>("ScrollView");
     F::registerKey<ScrollView>("contentSize", F::readSize, &ScrollView::setContentSize);
@@ -141,7 +198,7 @@ void registerPlatformInterfaceClasses() {
         auto style = oneOf(kTableStyles)(object["style"]).value_or(TableViewStyle::Plain);
         return std::make_shared<TableView>(Rect(), style);
     });
-    F::registerKey<TableView>("style", oneOf(kTableStyles), [](TableView&, TableViewStyle) {});
+    registerMakingKey<TableView>("style", oneOf(kTableStyles));
     F::registerKey<TableView>("rowHeight", F::readNumber, &TableView::setRowHeight);
     F::registerKey<TableView>("sectionHeaderHeight", F::readNumber, &TableView::setSectionHeaderHeight);
     F::registerKey<TableView>("sectionFooterHeight", F::readNumber, &TableView::setSectionFooterHeight);
