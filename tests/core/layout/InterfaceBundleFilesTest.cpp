@@ -12,7 +12,6 @@
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TestDriver.h"
-#include "platform/ui/Control.h"
 #include "platform/ui/View.h"
 
 using namespace platform;
@@ -244,24 +243,17 @@ TEST(InterfaceBundleFiles, SizesAndCaptionsFollowDeviceAndLanguage) {
 TEST(InterfaceBundleFiles, TheLoaderReadsEveryKeyWithoutComplaint) {
     TestDriver driver;
     TouchInterfaceClasses::registerAll();
-    const std::set<std::string> controls = {"Switch", "SegmentedControl"};
     const std::set<std::string> cells = {"RecordCell", "BoolSettingCell", "DeveloperCell"};
     for (const auto& name : kClasses) {
         if (InterfaceFile::isRegistered(name)) continue;
-        if (controls.count(name))
-            InterfaceFile::registerClass<StandIn<Control>>(name);
-        else if (cells.count(name))
+        if (cells.count(name))
             InterfaceFile::registerClass<StandIn<TableViewCell>>(name);
         else
             InterfaceFile::registerClass<StandIn<View>>(name);
     }
-    // The keys those classes take.
-    auto any = [](const Value& v) { return std::optional<Value>(v); };
-    auto ignore = [](View&, const Value&) {};
-    for (const char* key : {"segments", "selectedSegmentIndex", "style", "hidesWhenStopped", "font"}) {
-        InterfaceFile::registerKey<StandIn<View>>(key, any, ignore);
-        InterfaceFile::registerKey<StandIn<Control>>(key, any, ignore);
-    }
+    // The keys the files give those classes beyond the View's: the text view's font.
+    InterfaceFile::registerKey<StandIn<View>>(
+        "font", [](const Value& v) { return InterfaceFile::readFont(v); }, [](View&, const Font&) {});
     auto owner = std::make_shared<AnyOwner>();
     for (const auto& name : kFiles) {
         Log::Capture log;
