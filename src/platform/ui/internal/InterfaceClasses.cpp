@@ -60,6 +60,22 @@ const std::map<std::string, ButtonType> kButtonTypes = {{"custom", ButtonType::C
 const std::map<std::string, LineBreakMode> kLineBreakModes = {{"wordWrap", LineBreakMode::WordWrap},
                                                               {"truncateHead", LineBreakMode::TruncateHead},
                                                               {"truncateTail", LineBreakMode::TruncateTail}};
+const std::map<std::string, TextAlignment> kTextAlignments = {
+    {"left", TextAlignment::Left}, {"center", TextAlignment::Center}, {"right", TextAlignment::Right}};
+const std::map<std::string, ContentHorizontalAlignment> kContentAlignments = {
+    {"center", ContentHorizontalAlignment::Center},
+    {"left", ContentHorizontalAlignment::Left},
+    {"right", ContentHorizontalAlignment::Right}};
+const std::map<std::string, ActivityIndicatorViewStyle> kSpinnerStyles = {
+    {"whiteLarge", ActivityIndicatorViewStyle::WhiteLarge},
+    {"white", ActivityIndicatorViewStyle::White},
+    {"gray", ActivityIndicatorViewStyle::Gray}};
+const std::map<std::string, TableViewCellSelectionStyle> kSelectionStyles = {
+    {"none", TableViewCellSelectionStyle::None}, {"blue", TableViewCellSelectionStyle::Blue}};
+const std::map<std::string, TableViewCellAccessoryType> kAccessoryTypes = {
+    {"none", TableViewCellAccessoryType::None},
+    {"disclosureIndicator", TableViewCellAccessoryType::DisclosureIndicator},
+    {"checkmark", TableViewCellAccessoryType::Checkmark}};
 
 std::optional<std::vector<std::string>> texts(const Value& value) {
     if (!value.isArray()) return std::nullopt;
@@ -128,11 +144,7 @@ void registerPlatformInterfaceClasses() {
     F::registerKey<Label>("text", F::readString, &Label::setText);
     F::registerKey<Label>("font", F::readFont, &Label::setFont);
     F::registerKey<Label>("textColor", F::readColor, &Label::setTextColor);
-    F::registerKey<Label>("textAlignment",
-                          oneOf<TextAlignment>({{"left", TextAlignment::Left},
-                                                {"center", TextAlignment::Center},
-                                                {"right", TextAlignment::Right}}),
-                          &Label::setTextAlignment);
+    F::registerKey<Label>("textAlignment", oneOf(kTextAlignments), &Label::setTextAlignment);
     F::registerKey<Label>("numberOfLines", F::readInteger, &Label::setNumberOfLines);
     F::registerKey<Label>("shadowColor", F::readColor, &Label::setShadowColor);
     F::registerKey<Label>("shadowOffset", F::readSize, &Label::setShadowOffset);
@@ -141,10 +153,7 @@ void registerPlatformInterfaceClasses() {
     F::registerKey<Label>("minimumFontSize", F::readNumber, &Label::setMinimumFontSize);
 
     F::registerKey<Control>("enabled", F::readBool, &Control::setEnabled);
-    F::registerKey<Control>("contentHorizontalAlignment",
-                            oneOf<ContentHorizontalAlignment>({{"center", ContentHorizontalAlignment::Center},
-                                                               {"left", ContentHorizontalAlignment::Left},
-                                                               {"right", ContentHorizontalAlignment::Right}}),
+    F::registerKey<Control>("contentHorizontalAlignment", oneOf(kContentAlignments),
                             &Control::setContentHorizontalAlignment);
 
     F::registerClass("Button", [](const Value& object) {
@@ -173,15 +182,13 @@ void registerPlatformInterfaceClasses() {
         return std::make_shared<SegmentedControl>(texts(object["segments"]).value_or(std::vector<std::string>()));
     });
     registerMakingKey<SegmentedControl>("segments", texts);
-    F::registerKey<SegmentedControl>("selectedSegmentIndex", F::readInteger, &SegmentedControl::setSelectedSegmentIndex);
+    F::registerKey<SegmentedControl>("selectedSegmentIndex", F::readInteger,
+                                     &SegmentedControl::setSelectedSegmentIndex);
 
     F::registerClass<ActivityIndicatorView>("ActivityIndicatorView");
-    F::registerKey<ActivityIndicatorView>("style",
-                                          oneOf<ActivityIndicatorViewStyle>({{"whiteLarge", ActivityIndicatorViewStyle::WhiteLarge},
-                                                                             {"white", ActivityIndicatorViewStyle::White},
-                                                                             {"gray", ActivityIndicatorViewStyle::Gray}}),
-                                          &ActivityIndicatorView::setStyle);
-    F::registerKey<ActivityIndicatorView>("hidesWhenStopped", F::readBool, &ActivityIndicatorView::setHidesWhenStopped);
+    F::registerKey<ActivityIndicatorView>("style", oneOf(kSpinnerStyles), &ActivityIndicatorView::setStyle);
+    F::registerKey<ActivityIndicatorView>("hidesWhenStopped", F::readBool,
+                                          &ActivityIndicatorView::setHidesWhenStopped);
 
     F::registerClass<ScrollView>("ScrollView");
     F::registerKey<ScrollView>("contentSize", F::readSize, &ScrollView::setContentSize);
@@ -206,16 +213,8 @@ void registerPlatformInterfaceClasses() {
     // Its subviews go into its content view.
     F::registerClass<TableViewCell>("TableViewCell");
     F::registerKey<TableViewCell>("reuseIdentifier", F::readString, &TableViewCell::setReuseIdentifier);
-    F::registerKey<TableViewCell>("selectionStyle",
-                                  oneOf<TableViewCellSelectionStyle>({{"none", TableViewCellSelectionStyle::None},
-                                                                      {"blue", TableViewCellSelectionStyle::Blue}}),
-                                  &TableViewCell::setSelectionStyle);
-    F::registerKey<TableViewCell>(
-        "accessoryType",
-        oneOf<TableViewCellAccessoryType>({{"none", TableViewCellAccessoryType::None},
-                                           {"disclosureIndicator", TableViewCellAccessoryType::DisclosureIndicator},
-                                           {"checkmark", TableViewCellAccessoryType::Checkmark}}),
-        &TableViewCell::setAccessoryType);
+    F::registerKey<TableViewCell>("selectionStyle", oneOf(kSelectionStyles), &TableViewCell::setSelectionStyle);
+    F::registerKey<TableViewCell>("accessoryType", oneOf(kAccessoryTypes), &TableViewCell::setAccessoryType);
 }
 
 }  // namespace platform::ui
