@@ -116,6 +116,7 @@ public:
             return KeyResult::Applied;
         });
     }
+
     // The value forms.
     static std::optional<std::string> readString(const Value& value);
     static std::optional<double> readNumber(const Value& value);
