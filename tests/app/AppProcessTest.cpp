@@ -317,6 +317,18 @@ TEST(AppProcess, DefaultStartIsQuietAndTheDebugLevelNamesEveryCard) {
     }
 }
 
+// No screen shows the cross-promotion banner, so a configured banner server hears nothing.
+TEST(AppProcess, ConfiguredBannerServerHearsNothing) {
+    testsupport::FixtureServer server;
+    platform::test::TempDir home;
+    std::string log;
+    ASSERT_TRUE(startOnce(home.path(), {{"ALPHABET_CARDS_BANNER_URL", server.url("")}, {"ALPHABET_CARDS_NETWORK", "wifi"}},
+                          &log)
+                    .clean())
+        << log;
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST(AppProcess, StartsAndQuitsCleanlyOnSigterm) {
     platform::test::TempDir home;
     ASSERT_TRUE(startOnce(home.path()).clean());  // the database exists and nothing writes it at start
