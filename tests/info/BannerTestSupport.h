@@ -22,8 +22,8 @@
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UrlOpener.h"
 #include "support/EnvScope.h"
+#include "support/RecordingServices.h"
 
 namespace bannertest {
 
@@ -40,15 +40,6 @@ inline std::string png(int width, int height = 10) {
 }
 
 inline double widthOf(const std::shared_ptr<platform::ui::Image>& image) { return image ? image->size().width : 0; }
-
-class RecordingOpener : public platform::ui::UrlOpener {
-public:
-    bool open(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 // Counts a notification, from whatever thread posts it.
 class Counter {
@@ -72,10 +63,9 @@ inline void setDevice(DeviceClass device) {
 
 class BannerTest : public ::testing::Test {
 protected:
-    BannerTest() : previousOpener_(platform::ui::UrlOpener::setShared(opener)) { setDevice(DeviceClass::Tablet); }
+    BannerTest() { setDevice(DeviceClass::Tablet); }
     ~BannerTest() override {
         BannerDispatcher::resetForTesting();
-        platform::ui::UrlOpener::setShared(previousOpener_);
         isIpad = ipad_;
         displayScale = scale_;
     }
@@ -116,10 +106,10 @@ protected:
 
     platform::test::TempHome home;
     testsupport::EnvScope server_{"ALPHABET_CARDS_BANNER_URL", std::nullopt};
-    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+    testsupport::OpenerScope openerScope_;
+    std::shared_ptr<testsupport::RecordingOpener> opener = openerScope_.opener;
 
 private:
-    std::shared_ptr<platform::ui::UrlOpener> previousOpener_;
     bool ipad_ = isIpad;
     float scale_ = displayScale;
 };
