@@ -47,15 +47,22 @@ std::optional<std::string> text(const Value& value) {
     return value.asString();
 }
 
-// The names in a downloaded list become file names in Caches: only a plain name of one folder level.
+// The names in a downloaded list become file names in Caches, beside the catalogue store and the
+// settings: only a plain picture name of one folder level, so no other file there can be replaced.
 bool isBareName(const std::string& name) {
     if (name.empty() || name[0] == '.') return false;
+    std::string lower;
     for (char c : name) {
         bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
                      c == '_' || c == '-';
         if (!plain) return false;
+        lower += char(c >= 'A' && c <= 'Z' ? c | 0x20 : c);
     }
-    return true;
+    auto endsWith = [&](const char* suffix) {
+        std::string s(suffix);
+        return lower.size() > s.size() && lower.compare(lower.size() - s.size(), s.size(), s) == 0;
+    };
+    return endsWith(".png") || endsWith(".jpg") || endsWith(".jpeg");
 }
 
 // An absolute http or https address with a host and no spaces or control characters.

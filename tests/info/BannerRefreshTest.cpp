@@ -144,6 +144,7 @@ TEST_F(BannerRefreshTest, HostileOrBrokenAnswersStoreNothing) {
         {"absolute name", withPicture("ipadV", "/x.png")},
         {"hidden name", withPicture("ipadV", ".x")},
         {"folder name", withPicture("ipadV", "a/b.png")},
+        {"name of no picture", withPicture("ipadV", "cards.sqlite")},
         {"another class's name", withPicture("iphoneH_1x", "../../x.png")},
         {"number for an address", withPicture("ipadV_url", 5)},
         {"number for a name", withPicture("ipadH", 5)},
