@@ -2,6 +2,7 @@
 
 EMBookViewDelegate::~EMBookViewDelegate() = default;
 
+TargetAction<EMEAGLPageView*> EMBookViewDelegate::pageButtonAction(const std::string&) { return {}; }
 void EMBookViewDelegate::draggingBegan(EMEAGLBookView&) {}
 void EMBookViewDelegate::touchesBegan(const platform::ui::TouchSet&, const platform::ui::Event&, EMEAGLBookView&) {}
 void EMBookViewDelegate::touchesMoved(const platform::ui::TouchSet&, const platform::ui::Event&, EMEAGLBookView&) {}

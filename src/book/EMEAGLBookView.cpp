@@ -8,8 +8,10 @@
 #include "book/EMBookDataSource.h"
 #include "core/base/Globals.h"
 #include "core/statistics/CrashBreadcrumb.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLFunctions.h"
 
@@ -36,10 +38,20 @@ EMEAGLBookView::EMEAGLBookView(const platform::ui::Rect& frame) : GLView(frame) 
 std::shared_ptr<EMEAGLBookView> EMEAGLBookView::initWithFrame(const platform::ui::Rect& frame,
                                                               EMBookViewDelegate* delegate,
                                                               EMBookDataSource* dataSource, bool kidMode,
-                                                              const std::string& /*buttonsResource*/) {
+                                                              const std::string& buttonsResource) {
     std::shared_ptr<EMEAGLBookView> book(new EMEAGLBookView(frame));
     book->setMultipleTouchEnabled(true);
     book->kidMode_ = kidMode;
+    const std::string layoutPath =
+        platform::Bundle::pathForResource(EMEAGLButtonsCache::layoutListName(buttonsResource), "plist");
+    if (!layoutPath.empty()) {
+        std::string error;
+        if (auto layout = platform::PropertyList::readFile(layoutPath, &error)) {
+            book->buttonsLayout_ = std::move(*layout);
+        } else {
+            platform::Log::line("Book view: the buttons layout " + layoutPath + " cannot be read: " + error);
+        }
+    }
     book->scaledFrameWidth_ = float(frame.width()) * displayScale;
     book->scaledFrameHeight_ = float(frame.height()) * displayScale;
     book->delegate_ = delegate;
@@ -54,6 +66,9 @@ std::shared_ptr<EMEAGLBookView> EMEAGLBookView::initWithFrame(const platform::ui
     gl.BindFramebuffer(GL_FRAMEBUFFER, book->defaultFramebuffer_);
     gl.BindRenderbuffer(GL_RENDERBUFFER, book->colorRenderbuffer_);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, book->colorRenderbuffer_);
+
+    book->buttonsCache_ = std::make_unique<EMEAGLButtonsCache>(buttonsResource);
+    book->buttonsCache_->loadTexture();
 
     // Drawing state that no frame changes. Cyan shows only where no page covers the view.
     gl.ClearColor(0, 1, 1, 1);
@@ -275,6 +290,10 @@ void EMEAGLBookView::pageDropsSoftShadowsWithCorners(const EMEAGLPageView& page,
 void EMEAGLBookView::cleanGLContext() {
     if (openGLFinalized_) return;
     becomeCurrentContext();
+    if (buttonsCache_) {
+        buttonsCache_->unloadTexture();
+        buttonsCache_.reset();
+    }
     for (auto& page : pages_) page->cleanGLContext();
     const Functions& gl = Functions::current();
     if (defaultFramebuffer_ != 0) {
@@ -292,6 +311,10 @@ void EMEAGLBookView::cleanGLContext() {
     GLContext::clearCurrent();
     context_.reset();
     openGLFinalized_ = true;
+}
+
+void EMEAGLBookView::setButtonWithId(int buttonId, bool hidden) {
+    for (auto& page : pages_) page->setButtonWithId(buttonId, hidden);
 }
 
 EMEAGLPageView* EMEAGLBookView::pageForPoint(const PointF&) const { return middlePage_; }

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "book/BookTypes.h"
+#include "book/EMEAGLButtonsCache.h"
 #include "book/EMEAGLPageView.h"
+#include "platform/foundation/Value.h"
 #include "platform/gl/GLView.h"
 
 namespace platform::gl {
@@ -29,7 +31,8 @@ class EMBookViewDelegate;
 class EMEAGLBookView : public platform::gl::GLView {
 public:
     // initWithFrame:delegate:dataSource:kidMode:buttonsResource: with a frame in points; nullptr when no
-    // GL context can be made current. The delegate and the data source are not kept alive.
+    // GL context can be made current. The delegate and the data source are not kept alive. The buttons
+    // resource names the pages' buttons layout list and their sprite atlas (EMEAGLButtonsCache).
     static std::shared_ptr<EMEAGLBookView> initWithFrame(const platform::ui::Rect& frame, EMBookViewDelegate* delegate,
                                                          EMBookDataSource* dataSource, bool kidMode,
                                                          const std::string& buttonsResource);
@@ -50,6 +53,13 @@ public:
     EMEAGLPageView* topPage() const { return topPage_; }
     EMEAGLPageView* middlePage() const { return middlePage_; }
     EMEAGLPageView* bottomPage() const { return bottomPage_; }
+
+    // Shows or hides the buttons with that id on both pages.
+    void setButtonWithId(int buttonId, bool hidden);
+    // The atlas of the page buttons; nullptr after cleanGLContext().
+    EMEAGLButtonsCache* buttonsCache() const { return buttonsCache_.get(); }
+    // The buttons layout list read at creation (null when the bundle has none).
+    const platform::Value& buttonsLayout() const { return buttonsLayout_; }
 
     // Conversions between view pixels, page coordinates and drawing coordinates.
     PointF convertViewPointToPage(const PointF& point, const EMEAGLPageView& page) const;
@@ -117,5 +127,7 @@ private:
     bool draggingInProgress_ = false;
     std::array<ShadowStrip, kMaxShadows> shadows_;
     int shadowsCount_ = 0;
+    std::unique_ptr<EMEAGLButtonsCache> buttonsCache_;
+    platform::Value buttonsLayout_;
     bool kidMode_ = false;
 };

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
+#include "book/EMBookViewDelegate.h"
 #include "book/EMEAGLBookView.h"
+#include "book/EMEAGLButtonsCache.h"
 #include "book/PlaneGeometry.h"
 #include "core/base/Globals.h"
 #include "platform/foundation/Log.h"
@@ -44,6 +47,14 @@ float cross(PointF a, PointF b) { return a.x * b.y - a.y * b.x; }
 
 // The shadow strips' alpha at the fold.
 constexpr float kFoldShadowAlpha = 0.25f;
+
+// A button is hit from this far outside its rectangle, in pixels on each side.
+constexpr float kButtonTouchMargin = 25;
+
+// Half-open, as the rectangles of the touch frame are: the left and bottom edges belong to it.
+bool rectContains(const RectF& r, PointF p) {
+    return p.x >= r.origin.x && p.x < r.origin.x + r.size.width && p.y >= r.origin.y && p.y < r.origin.y + r.size.height;
+}
 }  // namespace
 
 EMEAGLPageView::EMEAGLPageView(EMEAGLBookView* bookView, const RectF& pageRect)
@@ -52,6 +63,7 @@ EMEAGLPageView::EMEAGLPageView(EMEAGLBookView* bookView, const RectF& pageRect)
     height_ = textureLength(pageRect.size.height);
     maxS_ = pageRect.size.width / (float(width_) + 0.5f);
     maxT_ = pageRect.size.height / (float(height_) + 0.5f);
+    buildButtons();
 }
 
 EMEAGLPageView::~EMEAGLPageView() {
@@ -120,10 +132,21 @@ void EMEAGLPageView::drawView() {
     gl.BindTexture(GL_TEXTURE_2D, texture_);
     gl.FrontFace(GL_CCW);
     drawStrip();
+    const EMEAGLButtonsCache* atlas = bookView_ ? bookView_->buttonsCache() : nullptr;
+    // No atlas texture: nothing of the atlas can be drawn (texture 0 would draw the sprites white).
+    const bool sprites = atlas && atlas->textureId() != 0 && !buttons_.empty();
+    auto drawButtons = [&](int side) {
+        atlas->setTexture();
+        for (const EMEAGLButton& button : buttons_)
+            if (button.opacity() != 0) drawSpriteWithBaseRect(button.drawRect(), side, button.uvStart(), button.uvEnd());
+        flushDisplayList();
+    };
+    if (sprites) drawButtons(0);
     // Back: the turned-over parts, the picture mirrored.
     gl.BindTexture(GL_TEXTURE_2D, texture_);
     gl.FrontFace(GL_CW);
     drawStrip();
+    if (sprites && bended_) drawButtons(1);
     // The veil over the back: 75 % white.
     const auto& c = precomputedBlendingColor_;
     gl.Disable(GL_TEXTURE_2D);
@@ -142,6 +165,224 @@ void EMEAGLPageView::cleanGLContext() {
         texture_ = 0;
     }
     openGLFinalized_ = true;
+}
+
+// --- buttons ---
+
+void EMEAGLPageView::buildButtons() {
+    if (!bookView_ || bookView_->kidMode() || !bookView_->buttonsCache()) return;
+    const EMEAGLButtonsCache& atlas = *bookView_->buttonsCache();
+    const bool portrait = pageRect_.size.width < pageRect_.size.height;
+    const float s = displayScale, h = pageRect_.size.height;
+    for (const platform::Value& entry : bookView_->buttonsLayout().asArray()) {
+        const Rect f = rectFromString(entry[portrait ? "frame-portrait" : "frame-landscape"].asString());
+        const std::string& name = entry[portrait ? "frameName-portrait" : "frameName-landscape"].asString();
+        // y is the distance from the page's top edge to the button's bottom edge.
+        const RectF drawRect{{float(f.x()) * s, h - float(f.y()) * s}, {float(f.width()) * s, float(f.height()) * s}};
+        EMEAGLButton button(atlas, drawRect, name);
+        button.setButtonId(int(entry["id"].intValue()));
+        button.setOpacity(float(entry["opacity"].realValue()));
+        button.setInverted(entry["inverted"].boolValue());
+        const std::string& action = entry["action"].asString();
+        if (!action.empty()) {
+            EMBookViewDelegate* delegate = bookView_->delegate();
+            EMEAGLButton::Action bound = delegate ? delegate->pageButtonAction(action) : EMEAGLButton::Action();
+            if (bound.isSet()) {
+                button.setTarget(std::move(bound));
+            } else {
+                platform::Log::line("Book page: the button \"" + name + "\" does nothing: the book's owner has no operation \"" +
+                                    action + "\"");
+            }
+        }
+        buttons_.push_back(std::move(button));
+    }
+}
+
+void EMEAGLPageView::setButtonWithId(int buttonId, bool hidden) {
+    for (EMEAGLButton& button : buttons_) {
+        if (button.buttonId() != buttonId) continue;
+        button.setOpacity(hidden ? 0 : 1);
+        return;
+    }
+}
+
+void EMEAGLPageView::drawSpriteWithBaseRect(const RectF& base, int side, TexCoord uvStart, TexCoord uvEnd) {
+    const bool side1 = activeSide_ == 1;
+    RectF rect = base;
+    if (side1) rect.origin.x = -rect.origin.x - rect.size.width;  // mirrored across the spine
+    bool whole = side == activeSide_;
+    std::vector<Vertex3D> xyz;
+    std::vector<TexCoord> uv;
+    PointF a, b;  // the fold line
+    if (bended_) {
+        const float w = pageRect_.size.width;
+        const Vertex3D n21 = gridElement(vertexCoordinates_, 2, 1);
+        if (std::fabs(n21.x) == w) {
+            // A corner cut off: the fold runs from the outer edge to the bottom (kind 2) or top edge.
+            a = convert3dTo2d(n21);
+            const bool bottomCorner = std::fabs(gridElement(vertexCoordinates_, 2, 2).x) == w;
+            b = convert3dTo2d(gridElement(vertexCoordinates_, 1, bottomCorner ? 0 : 2));
+        } else {
+            a = convert3dTo2d(gridElement(vertexCoordinates_, 1, 0));
+            b = convert3dTo2d(gridElement(vertexCoordinates_, 1, 2));
+        }
+        int count = 0;
+        whole = !crossRect(rect, a, b, side == 0, xyz, uv, count);
+    }
+    const float uS = uvStart.u, vS = uvStart.v, uE = uvEnd.u, vE = uvEnd.v;
+    if (whole) {
+        const float x = rect.origin.x, y = rect.origin.y, x2 = x + rect.size.width, y2 = y + rect.size.height;
+        const float uL = side1 ? uS : uE, uR = side1 ? uE : uS;
+        xyz = {vc(x, y, 0), vc(x2, y, 0), vc(x2, y2, 0), vc(x, y, 0), vc(x, y2, 0), vc(x2, y2, 0)};
+        uv = {tc(uL, vE), tc(uR, vE), tc(uR, vS), tc(uL, vE), tc(uL, vS), tc(uR, vS)};
+    } else {
+        for (TexCoord& t : uv) {
+            const float v = vE - t.v * (vE - vS);
+            t = side1 ? tc(uS + t.u * (uE - uS), v) : tc(uE - t.u * (uE - uS), v);
+        }
+    }
+    // The part on the flap is shown where the flap lies now.
+    if (bended_ && side != activeSide_)
+        for (Vertex3D& v : xyz) v = reflectPoint(a, b, v);
+    if (!xyz.empty()) addSpriteToDisplayList(xyz.data(), uv.data(), int(xyz.size()));
+}
+
+bool EMEAGLPageView::crossRect(const RectF& r, PointF a, PointF b, bool keepLeft, std::vector<Vertex3D>& resultXYZ,
+                               std::vector<TexCoord>& resultUV, int& count) {
+    count = 0;
+    resultXYZ.clear();
+    resultUV.clear();
+    const PointF lo = a.y < b.y ? a : b, hi = a.y < b.y ? b : a;  // B is lo on a tie
+    const float x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+    if (lo.x > x + w && hi.x > x + w) return !keepLeft;  // the line passes right of the rectangle
+    if (lo.x < x && hi.x < x) return keepLeft;           // and left of it
+
+    // The corners (even slots) and where the line crosses the edge that follows each (odd slots):
+    // bottom 1, right 3, top 5, left 7.
+    struct Slot {
+        PointF p;
+        TexCoord uv;  // relative to the rectangle
+        bool set = false;
+    };
+    std::array<Slot, 8> slots{};
+    slots[0] = {{x, y}, {0, 0}, true};
+    slots[2] = {{x + w, y}, {1, 0}, true};
+    slots[4] = {{x + w, y + h}, {1, 1}, true};
+    slots[6] = {{x, y + h}, {0, 1}, true};
+    int crossings = 0;
+    for (size_t e = 0; e < 8; e += 2) {
+        const Slot& from = slots[e];
+        const Slot& to = slots[(e + 2) % 8];
+        bool parallel = false;
+        const PointF l = linesIntersectionPoint(from.p, to.p, lo, hi, parallel);
+        // A corner counts for the edge that starts there.
+        if (!(l == from.p || l != to.p) || parallel || !belongs(from.p.x, to.p.x, l.x) || !belongs(from.p.y, to.p.y, l.y))
+            continue;
+        const bool vertical = e == 2 || e == 6;
+        const TexCoord uv = vertical ? tc(from.uv.u, (l.y - y) / h) : tc((l.x - x) / w, from.uv.v);
+        slots[e + 1] = {l, uv, true};
+        ++crossings;
+    }
+    const bool bottom = slots[1].set, right = slots[3].set, top = slots[5].set, left = slots[7].set;
+    if (crossings == 0) {
+        const float q = pointPosRelativeToLine(slots[0].p, lo, hi);
+        return !((keepLeft && q > 0) || (!keepLeft && q <= 0));
+    }
+    if (crossings == 1) {
+        // The line touches one corner; the rectangle lies left of it when that is a right-hand corner.
+        const bool rightCorner = (right && slots[3].p == slots[2].p) || (top && slots[5].p == slots[4].p);
+        return rightCorner ? !keepLeft : keepLeft;
+    }
+    size_t start;
+    if (!keepLeft) {
+        if (top && left) start = 7;
+        else if (right && left) start = slots[3].p.y <= slots[7].p.y ? 3 : 7;
+        else if (bottom) start = 1;
+        else if (right) start = 3;
+        else start = 5;
+    } else {
+        if (top && left) start = 5;
+        else if (right && left) start = slots[3].p.y <= slots[7].p.y ? 7 : 3;
+        else if (left) start = 7;
+        else if (top) start = 5;
+        else start = 3;
+    }
+    // From that crossing round to the next one, over the corners between.
+    std::vector<const Slot*> walk{&slots[start]};
+    for (size_t i = (start + 1) % 8;; i = (i + 1) % 8) {
+        if (!slots[i].set) continue;
+        walk.push_back(&slots[i]);
+        if (i % 2 == 1) break;
+    }
+    static constexpr std::array<std::array<int, 9>, 3> kTriangles = {{
+        {0, 1, 2},
+        {0, 1, 2, 2, 3, 0},
+        {0, 1, 2, 2, 3, 4, 0, 2, 4},
+    }};
+    // Fewer than three points (the line through a corner only) make no triangle: nothing is drawn.
+    if (walk.size() < 3 || walk.size() > 5) return true;
+    count = 3 * int(walk.size() - 2);
+    for (int k = 0; k < count; ++k) {
+        const Slot& slot = *walk[size_t(kTriangles[walk.size() - 3][size_t(k)])];
+        resultXYZ.push_back(vc(slot.p.x, slot.p.y, 0));
+        resultUV.push_back(slot.uv);
+    }
+    return true;
+}
+
+void EMEAGLPageView::addSpriteToDisplayList(const Vertex3D* vertexes, const TexCoord* textures, int count) {
+    displayListVertexes_.insert(displayListVertexes_.end(), vertexes, vertexes + count);
+    displayListTextures_.insert(displayListTextures_.end(), textures, textures + count);
+}
+
+void EMEAGLPageView::flushDisplayList() {
+    if (displayListVertexes_.empty()) return;
+    const Functions& gl = Functions::current();
+    // A sprite mirrored onto the flap is wound the other way round.
+    gl.Disable(GL_CULL_FACE);
+    gl.VertexPointer(3, GL_FLOAT, 0, displayListVertexes_.data());
+    gl.TexCoordPointer(2, GL_FLOAT, 0, displayListTextures_.data());
+    gl.DrawArrays(GL_TRIANGLES, 0, GLsizei(displayListVertexes_.size()));
+    gl.Enable(GL_CULL_FACE);
+    std::vector<Vertex3D>().swap(displayListVertexes_);
+    std::vector<TexCoord>().swap(displayListTextures_);
+}
+
+RectF EMEAGLPageView::enlargedRect(const RectF& r, float dw, float dh) {
+    return {{r.origin.x - dw / 2, r.origin.y - dh / 2}, {r.size.width + dw, r.size.height + dh}};
+}
+
+void EMEAGLPageView::resetClosestButtonIfNeeded(const EMEAGLButton& button, PointF q, float& best,
+                                                const EMEAGLButton*& closest) const {
+    if (button.opacity() == 0) return;
+    const RectF& r = button.drawRect();
+    if (!rectContains(enlargedRect(r, 2 * kButtonTouchMargin, 2 * kButtonTouchMargin), q)) return;
+    const float d = distance(q, {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+    if (d < best) {
+        best = d;
+        closest = &button;
+    }
+}
+
+const EMEAGLButton* EMEAGLPageView::closestButton(PointF point) const {
+    // Buttons are placed on a side-0 page, y upward.
+    const PointF q{point.x, pageRect_.size.height - point.y};
+    float best = std::numeric_limits<float>::max();
+    const EMEAGLButton* closest = nullptr;
+    for (const EMEAGLButton& button : buttons_)
+        if (button.action().isSet() && button.opacity() != 0) resetClosestButtonIfNeeded(button, q, best, closest);
+    return closest;
+}
+
+bool EMEAGLPageView::hitTestAtPoint(PointF point) const { return closestButton(point) != nullptr; }
+
+bool EMEAGLPageView::tapAtPoint(PointF point) {
+    const EMEAGLButton* closest = closestButton(point);
+    if (!closest) return false;
+    // A copy: the operation may let go of the book, and with it of this page.
+    const EMEAGLButton::Action action = closest->action();
+    action.send(this);
+    return true;
 }
 
 float EMEAGLPageView::immobileLineX() const { return activeSide_ == 0 ? 0 : pageRect_.size.width; }

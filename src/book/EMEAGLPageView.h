@@ -1,7 +1,8 @@
 #pragma once
 // One sheet of the GL book. It lies to the right of the spine (side 0) or, turned over, to its left
 // (side 1), and draws itself into the book's GL context: its front face with the picture, the back face
-// with the same picture mirrored under a white veil.
+// with the same picture mirrored under a white veil, and the book's buttons as sprites in its own plane,
+// so that they turn and fold with the paper.
 //
 // Frames, in pixels, w x h the page size: the touch frame has its origin at the page's top-left corner,
 // y downward; the mesh frame is the book's GL world, y upward, the spine at x = 0, so a flat side-0 page
@@ -12,8 +13,10 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "book/BookTypes.h"
+#include "book/EMEAGLButton.h"
 #include "book/PageGrid.h"
 
 namespace platform::ui {
@@ -40,7 +43,8 @@ public:
     // bottom edge), the outer top corner cut off, or the outer bottom corner cut off.
     enum FoldKind { kFoldAcross = 0, kFoldTopCorner = 1, kFoldBottomCorner = 2 };
 
-    // initWithBookView:pageRect: (a rectangle in pixels). The grid is set by initCoordsForActiveSide() next.
+    // initWithBookView:pageRect: (a rectangle in pixels), with the buttons of the book's layout (none
+    // in kid mode). The grid is set by initCoordsForActiveSide() next.
     EMEAGLPageView(EMEAGLBookView* bookView, const RectF& pageRect);
     ~EMEAGLPageView();
     EMEAGLPageView(const EMEAGLPageView&) = delete;
@@ -78,6 +82,34 @@ public:
     float shadowWidth(PointF x0, PointF x1) const;
     FlapOutline flapOutline(FoldKind kind, PointF x0, PointF x1, PointF p, PointF o) const;
 
+    // --- buttons ---
+    // Shows or hides the first button with that id; asks for no redraw.
+    void setButtonWithId(int buttonId, bool hidden);
+    // Queues the visible part of a sprite (a rectangle in the mesh frame of a side-0 page) on a face
+    // (0 front, 1 back): clipped by the fold and, on the face that lies over, mirrored across it.
+    void drawSpriteWithBaseRect(const RectF& rect, int side, TexCoord uvStart, TexCoord uvEnd);
+    // Cuts a rectangle by the line AB, keeping the part left of it (seen with the line's lower end
+    // first) or the other part. NO: draw the whole rectangle. YES: draw only the triangles written out
+    // (3, 6 or 9 vertices with texture coordinates relative to the rectangle, u from its left edge,
+    // v from its bottom; count 0: nothing).
+    static bool crossRect(const RectF& rect, PointF a, PointF b, bool keepLeft, std::vector<Vertex3D>& resultXYZ,
+                          std::vector<TexCoord>& resultUV, int& count);
+    void addSpriteToDisplayList(const Vertex3D* vertexes, const TexCoord* textures, int count);
+    // Draws the queued triangles with the bound texture (both windings) and empties the list.
+    void flushDisplayList();
+    // A visible button with an operation within 25 pixels of the point (touch frame).
+    bool hitTestAtPoint(PointF point) const;
+    // Runs the operation of the nearest such button; answers whether there was one.
+    bool tapAtPoint(PointF point);
+    // One step of the nearest-button search, q in the mesh's orientation.
+    void resetClosestButtonIfNeeded(const EMEAGLButton& button, PointF q, float& best,
+                                    const EMEAGLButton*& closest) const;
+    static RectF enlargedRect(const RectF& rect, float dw, float dh);
+    const std::vector<EMEAGLButton>& buttons() const { return buttons_; }
+    const std::vector<Vertex3D>& displayListVertexes() const { return displayListVertexes_; }
+    const std::vector<TexCoord>& displayListTextures() const { return displayListTextures_; }
+    int displayListElementsCount() const { return int(displayListVertexes_.size()); }
+
     float immobileLineX() const;
     PointF pageOrigin() const { return pageRect_.origin; }
     void setPageOrigin(const PointF& origin) { pageRect_.origin = origin; }
@@ -100,6 +132,9 @@ public:
 private:
     float outerLineX() const { return activeSide_ == 0 ? pageRect_.size.width : 0; }
     Vertex3D toMesh(PointF p) const;
+    void buildButtons();
+    // The nearest visible button with an operation near a touch-frame point.
+    const EMEAGLButton* closestButton(PointF point) const;
     // One strip along the fold, on the flap (pass 0) or on the page beneath (pass 1), to the book.
     void addFoldStrip(int pass, FoldKind kind, PointF x0, PointF x1, PointF ta, PointF tb, float width);
 
@@ -116,4 +151,8 @@ private:
     RectF pageRect_;
     std::array<float, 4> precomputedBlendingColor_{1, 1, 1, 0.75f};
     bool bended_ = false;
+    std::vector<EMEAGLButton> buttons_;
+    // Sprites of one face, whole triangles, from the first queued to the flush.
+    std::vector<Vertex3D> displayListVertexes_;
+    std::vector<TexCoord> displayListTextures_;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// What the book's tests share: the device globals, a book that is always cleaned up, a data source and
-// a delegate that record their calls, pictures, pixel checks, and a GL table that counts calls and
-// reports injected errors.
+// What the book's tests share: the device globals, the fixture bundle of button atlases, a book that is
+// always cleaned up, a data source and delegates that record their calls, pictures, pixel checks, and a
+// GL table that counts calls and reports injected errors.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,12 @@
 #include "book/EMBookViewDelegate.h"
 #include "book/EMEAGLBookView.h"
 #include "core/base/Globals.h"
+#include "core/base/SelectorTable.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Paths.h"
 #include "platform/gl/GLFunctions.h"
+#include "support/EnvScope.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -22,21 +27,45 @@
 
 namespace booktest {
 
-// The start-up's globals for one device, restored afterwards.
+// The start-up's globals for one device, and the platform's device to match, restored afterwards.
 class DeviceGlobals {
 public:
-    DeviceGlobals(bool tablet, float scale) : tablet_(isIpad), scale_(displayScale) {
+    DeviceGlobals(bool tablet, float scale)
+        : tablet_(isIpad), scale_(displayScale), idiom_(platform::Device::current().idiom()),
+          deviceScale_(platform::Device::current().scale()) {
         isIpad = tablet;
         displayScale = scale;
+        platform::Device::configure(tablet ? platform::Device::Idiom::Pad : platform::Device::Idiom::Phone, scale);
     }
     ~DeviceGlobals() {
         isIpad = tablet_;
         displayScale = scale_;
+        platform::Device::configure(idiom_, deviceScale_);
     }
 
 private:
     bool tablet_;
     float scale_;
+    platform::Device::Idiom idiom_;
+    double deviceScale_;
+};
+
+// The bundle of tests/book/data for the scope: the button resource "TestButtons" (atlas lists for each
+// device and scale, the tablet's picture and layout).
+class FixtureBundle {
+public:
+    FixtureBundle() { reload(); }
+
+private:
+    static void reload() {
+        platform::Paths::reload();
+        platform::Bundle::reload();
+    }
+    // Destroyed last, once the variable is restored.
+    struct ReloadAfter {
+        ~ReloadAfter() { reload(); }
+    } reloadAfter_;
+    testsupport::EnvScope bundle_{"ALPHABET_CARDS_BUNDLE", std::string(AC_TEST_DATA_DIR)};
 };
 
 class RecordingDataSource : public EMBookDataSource {
@@ -72,11 +101,37 @@ public:
     }
 };
 
+// A delegate with page-button operations: each records its name and its sender. Made with make_shared.
+class ButtonDelegate : public RecordingDelegate, public std::enable_shared_from_this<ButtonDelegate> {
+public:
+    std::vector<EMEAGLPageView*> senders;
+    TargetAction<EMEAGLPageView*> pageButtonAction(const std::string& name) override {
+        static const SelectorTable<ButtonDelegate, EMEAGLPageView*> operations{
+            {"goNext:", &ButtonDelegate::goNext},       {"goPrev:", &ButtonDelegate::goPrev},
+            {"playSound:", &ButtonDelegate::playSound}, {"quit:", &ButtonDelegate::quit},
+            {"goSettings:", &ButtonDelegate::goSettings},
+        };
+        return operations.action(shared_from_this(), name);
+    }
+
+private:
+    void note(const char* name, EMEAGLPageView* sender) {
+        calls.push_back(name);
+        senders.push_back(sender);
+    }
+    void goNext(EMEAGLPageView* page) { note("goNext:", page); }
+    void goPrev(EMEAGLPageView* page) { note("goPrev:", page); }
+    void playSound(EMEAGLPageView* page) { note("playSound:", page); }
+    void quit(EMEAGLPageView* page) { note("quit:", page); }
+    void goSettings(EMEAGLPageView* page) { note("goSettings:", page); }
+};
+
 // A book whose owner's duties are done on the way out: off its superview, cleaned, released.
 class BookHolder {
 public:
-    BookHolder(const platform::ui::Rect& frame, EMBookDataSource* dataSource, EMBookViewDelegate* delegate = nullptr)
-        : book(EMEAGLBookView::initWithFrame(frame, delegate, dataSource, false, "EMEAGLButtons")) {}
+    BookHolder(const platform::ui::Rect& frame, EMBookDataSource* dataSource, EMBookViewDelegate* delegate = nullptr,
+               const std::string& buttons = "EMEAGLButtons", bool kidMode = false)
+        : book(EMEAGLBookView::initWithFrame(frame, delegate, dataSource, kidMode, buttons)) {}
     ~BookHolder() {
         if (!book) return;
         book->removeFromSuperview();
@@ -90,8 +145,9 @@ public:
 
 // A book laid out inside a plain superview (no window), ready to draw.
 struct StandingBook {
-    StandingBook(const platform::ui::Rect& frame, EMBookDataSource* dataSource)
-        : root(std::make_shared<platform::ui::View>(frame)), holder(frame, dataSource) {
+    StandingBook(const platform::ui::Rect& frame, EMBookDataSource* dataSource, EMBookViewDelegate* delegate = nullptr,
+                 const std::string& buttons = "EMEAGLButtons")
+        : root(std::make_shared<platform::ui::View>(frame)), holder(frame, dataSource, delegate, buttons) {
         if (!holder.book) return;
         root->addSubview(holder.book);
         holder.book->layoutIfNeeded();
