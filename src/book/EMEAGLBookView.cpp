@@ -6,17 +6,23 @@
 
 #include "book/BookViewFunctions.h"
 #include "book/EMBookDataSource.h"
+#include "book/EMBookViewDelegate.h"
 #include "core/base/Globals.h"
 #include "core/statistics/CrashBreadcrumb.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLFunctions.h"
+#include "platform/ui/Touch.h"
 
 using platform::gl::Functions;
 using platform::gl::GLContext;
+using platform::ui::Event;
+using platform::ui::Touch;
+using platform::ui::TouchSet;
 
 namespace {
 // The eye's height above the page plane is H divided by this.
@@ -31,6 +37,21 @@ constexpr float kSoftWideWidth = 75;
 constexpr float kSoftClosenessLimit = 300;
 constexpr float kSoftEndExtension = 2;
 constexpr float kSoftInnerAlpha = 0.2f;
+
+// Turning. The strips are the outer twelfths of the book. Tap and swipe distances are pixels, not
+// scaled; a released drag finishes from 200 points on.
+constexpr float kStripFraction = 12;
+constexpr double kTapTime = 1.0;
+constexpr float kTapDistance = 30;
+constexpr double kSwipeTime = 2.0;
+constexpr float kSwipeDrift = 50;
+constexpr float kSwipeDistance = 100;
+constexpr float kFinishDistance = 200;
+constexpr float kReleasedTurnDuration = 0.5f;
+constexpr float kReleasedTurnAngle = 100;
+constexpr float kSwipeTurnDuration = 0.75f;
+constexpr float kSwipeForwardAngle = 0.5f;
+constexpr float kSwipeBackAngle = 100;
 }  // namespace
 
 EMEAGLBookView::EMEAGLBookView(const platform::ui::Rect& frame) : GLView(frame) {}
@@ -111,7 +132,9 @@ bool EMEAGLBookView::createContext() {
     return true;
 }
 
-EMEAGLBookView::~EMEAGLBookView() = default;
+EMEAGLBookView::~EMEAGLBookView() {
+    for (auto& page : pages_) page->stopAnimation();
+}
 
 void EMEAGLBookView::createPages() {
     const RectF rect{{0, 0}, {scaledFrameWidth_, scaledFrameHeight_}};
@@ -346,4 +369,244 @@ RectF EMEAGLBookView::convertPageTextureRectFromPage(const RectF& r, const EMEAG
 
 RectF EMEAGLBookView::convertOpenGLRectToViewRect(const RectF& r) const {
     return {{r.origin.x, scaledFrameHeight_ - (r.origin.y + r.size.height)}, r.size};
+}
+
+// --- turning ---
+
+std::shared_ptr<Touch> EMEAGLBookView::followedTouchIn(const TouchSet& touches) const {
+    const auto followed = firstTouch_.lock();
+    if (!followed) return nullptr;
+    for (const auto& touch : touches)
+        if (touch == followed) return touch;
+    return nullptr;
+}
+
+PointF EMEAGLBookView::pixelLocation(const Touch& touch) const { return pointToPixel(touch.locationInView(this)); }
+
+bool EMEAGLBookView::inRightStrip(float x) const {
+    return x > scaledFrameWidth_ - scaledFrameWidth_ / kStripFraction;
+}
+
+bool EMEAGLBookView::inLeftStrip(float x) const { return x < scaledFrameWidth_ / kStripFraction; }
+
+void EMEAGLBookView::moveTopPageToBottom() {
+    if (bottomPage_ || !topPage_) return;
+    bottomPage_ = topPage_;
+    topPage_ = nullptr;
+    bottomPage_->setPageOrigin({0, 0});
+}
+
+void EMEAGLBookView::moveBottomPageToTop() {
+    if (topPage_ || !bottomPage_) return;
+    topPage_ = bottomPage_;
+    bottomPage_ = nullptr;
+    topPage_->setPageOrigin({-scaledFrameWidth_, 0});
+    // Turned over, left of the spine: lying flat on its front it would cover the current page.
+    topPage_->initCoordsForActiveSide(1);
+}
+
+bool EMEAGLBookView::prepareForDragging() {
+    becomeCurrentContext();
+    if (draggingPage_ && draggingPage_ == topPage_) {
+        if (auto picture = dataSource_ ? dataSource_->imageForPreviousPage() : nullptr) {
+            // The previous page comes back over the current one.
+            topPage_->setImage(picture);
+            topPage_->initCoordsForActiveSide(0);
+            topPage_->setPageOrigin({0, 0});
+            setNeedsDisplay();
+            return true;
+        }
+    } else if (bottomPage_) {
+        if (auto picture = dataSource_ ? dataSource_->imageForNextPage() : nullptr) {
+            bottomPage_->setImage(picture);
+            bottomPage_->initCoordsForActiveSide(0);
+            setNeedsDisplay();
+            return true;
+        }
+    }
+    draggingPage_ = nullptr;
+    return false;
+}
+
+void EMEAGLBookView::touchesBegan(const TouchSet& touches, const Event& event) {
+    if (touches.empty()) return;
+    // While a page turns, also in a spring-back after a tap ended its drag, new touches are ignored.
+    if (draggingPage_ || draggingInProgress_) return;
+    if (!firstTouch_.expired()) {
+        if (delegate_) delegate_->touchesBegan(touches, event, *this);
+        return;
+    }
+    const auto& touch = touches.front();
+    firstTouch_ = touch;
+    toucheBeginTime_ = platform::Clock::now();
+    firstTouchPos_ = start_ = pixelLocation(*touch);
+    if (!inRightStrip(start_.x) || kidMode_) {
+        if (delegate_) delegate_->touchesBegan(touches, event, *this);
+        return;
+    }
+    EMEAGLPageView& page = *pageForPoint(start_);
+    // A page button takes the touch when it ends as a tap.
+    if (page.hitTestAtPoint(convertViewPointToPage(start_, page))) return;
+    // The turn starts at the page's free edge, at the finger's height.
+    start_.x = page.pageOrigin().x + (page.activeSide() == 0 ? page.pageRect().size.width : 0);
+    draggingPage_ = &page;
+    moveTopPageToBottom();
+    prepareForDragging();  // refused, the touch stays followed and drags nothing
+}
+
+void EMEAGLBookView::touchesMoved(const TouchSet& touches, const Event& event) {
+    const auto touch = followedTouchIn(touches);
+    if (touch) {
+        const PointF finger = pixelLocation(*touch);
+        if (draggingPage_ && !draggingInProgress_) {
+            clearShadows();
+            EMEAGLPageView& page = *middlePage_;
+            page.bendOverWithStartPoint(convertViewPointToPage(start_, page), convertViewPointToPage(finger, page));
+            if (delegate_) delegate_->draggingBegan(*this);
+            setNeedsDisplay();
+            return;
+        }
+        const double elapsed = platform::Clock::now() - toucheBeginTime_;
+        const PointF d{finger.x - firstTouchPos_.x, finger.y - firstTouchPos_.y};
+        const bool leftOfStrip = firstTouchPos_.x < scaledFrameWidth_ - scaledFrameWidth_ / kStripFraction;
+        if (elapsed < kSwipeTime && std::fabs(d.y) < kSwipeDrift && leftOfStrip && !kidMode_) {
+            if (d.x > kSwipeDistance) {
+                firstTouch_.reset();
+                swipeRight();
+            } else if (d.x < -kSwipeDistance) {
+                firstTouch_.reset();
+                swipeLeft();
+            }
+            return;
+        }
+    }
+    if (delegate_) delegate_->touchesMoved(touches, event, *this);
+}
+
+void EMEAGLBookView::touchesEnded(const TouchSet& touches, const Event& event) {
+    // A page button's operation, or the delegate, may let go of the book.
+    const auto self = weak_from_this().lock();
+    const auto touch = followedTouchIn(touches);
+    if (!touch) {
+        if (delegate_) delegate_->touchesEnded(touches, event, *this);
+        return;
+    }
+    const PointF finger = pixelLocation(*touch);
+    const double elapsed = platform::Clock::now() - toucheBeginTime_;
+    const PointF d{finger.x - firstTouchPos_.x, finger.y - firstTouchPos_.y};
+    if (elapsed < kTapTime && std::fabs(d.x) < kTapDistance && std::fabs(d.y) < kTapDistance) {
+        EMEAGLPageView* dragged = nullptr;
+        if (!draggingInProgress_) {
+            dragged = draggingPage_;
+            draggingPage_ = nullptr;
+        }
+        singleTap(finger);
+        // A prepared drag the tap did not turn springs back.
+        if (!draggingInProgress_ && dragged) {
+            EMEAGLPageView& page = *middlePage_;
+            page.cancelFlipPageWithStartPoint(convertViewPointToPage(start_, page), convertViewPointToPage(finger, page),
+                                              kReleasedTurnDuration);
+        }
+    }
+    if (!draggingPage_ || draggingInProgress_) {
+        if (delegate_) delegate_->touchesEnded(touches, event, *this);
+    } else if (distance(start_, finger) < kFinishDistance * displayScale) {
+        EMEAGLPageView& page = *middlePage_;
+        page.cancelFlipPageWithStartPoint(convertViewPointToPage(start_, page), convertViewPointToPage(finger, page),
+                                          kReleasedTurnDuration);
+        if (delegate_) delegate_->flipAnimationDidStart();
+    } else {
+        EMEAGLPageView& page = *draggingPage_;
+        const float width = page.pageRect().size.width;
+        const PointF end{page.pageOrigin().x + (page.activeSide() == 0 ? -width : width), start_.y};
+        page.flipPageWithStartPoint(convertViewPointToPage(start_, page), convertViewPointToPage(finger, page),
+                                    convertViewPointToPage(end, page), kReleasedTurnDuration, kReleasedTurnAngle);
+        if (delegate_) delegate_->flipAnimationDidStart();
+    }
+    firstTouch_.reset();
+}
+
+void EMEAGLBookView::touchesCancelled(const TouchSet& touches, const Event& event) {
+    const auto touch = followedTouchIn(touches);
+    if (!touch) {
+        if (delegate_) delegate_->touchesCancelled(touches, event, *this);
+        return;
+    }
+    if (!draggingPage_ || draggingInProgress_) {
+        if (delegate_) delegate_->touchesCancelled(touches, event, *this);
+    } else {
+        EMEAGLPageView& page = *middlePage_;
+        page.cancelFlipPageWithStartPoint(convertViewPointToPage(start_, page),
+                                          convertViewPointToPage(pixelLocation(*touch), page), kReleasedTurnDuration);
+    }
+    firstTouch_.reset();
+}
+
+void EMEAGLBookView::singleTap(PointF point) {
+    if (gesturesPaused_) return;
+    if (middlePage_->tapAtPoint(convertViewPointToPage(point, *middlePage_))) return;
+    if (kidMode_) {
+        if (delegate_) delegate_->proceedTap(*this, point);
+    } else if (inRightStrip(point.x)) {
+        swipeLeft();
+    } else if (inLeftStrip(point.x)) {
+        swipeRight();
+    } else if (delegate_) {
+        delegate_->proceedTap(*this, point);
+    }
+}
+
+void EMEAGLBookView::swipeLeft(platform::ui::View*) {
+    // One turn at a time: after a tap ended a drag, its spring-back runs with no page dragged.
+    if (draggingPage_ || draggingInProgress_ || gesturesPaused_) return;
+    moveTopPageToBottom();
+    draggingPage_ = middlePage_;
+    if (!prepareForDragging()) return;
+    EMEAGLPageView& page = *middlePage_;
+    const float w = scaledFrameWidth_;
+    // The top-right corner is carried over to the left.
+    page.flipPageWithStartPoint(convertViewPointToPage({w, 0}, page), convertViewPointToPage({w, 0}, page),
+                                convertViewPointToPage({-w, 0}, page), kSwipeTurnDuration, kSwipeForwardAngle);
+    if (delegate_) delegate_->flipAnimationDidStart();
+}
+
+void EMEAGLBookView::swipeRight(platform::ui::View*) {
+    if (draggingPage_ || draggingInProgress_ || gesturesPaused_) return;
+    moveBottomPageToTop();
+    if (!topPage_) return;
+    draggingPage_ = topPage_;
+    if (!prepareForDragging()) return;
+    EMEAGLPageView& page = *topPage_;
+    const float w = scaledFrameWidth_, h = scaledFrameHeight_;
+    // The bottom-right corner starts folded over to the left and comes back.
+    page.flipPageWithStartPoint(convertViewPointToPage({w, h}, page), convertViewPointToPage({-w, h}, page),
+                                convertViewPointToPage({w, h}, page), kSwipeTurnDuration, kSwipeBackAngle);
+    if (delegate_) delegate_->flipAnimationDidStart();
+    page.flipStep();  // the first frame shows at once
+}
+
+void EMEAGLBookView::pageWillBeginAnimatingFlip(EMEAGLPageView&, int) { draggingInProgress_ = true; }
+
+void EMEAGLBookView::pageDidEndAnimatingFlip(EMEAGLPageView&, int) {
+    EMEAGLPageView *top = topPage_, *middle = middlePage_, *bottom = bottomPage_;
+    if (draggingPage_ && draggingPage_ == top && top->activeSide() == 0) {
+        // Come to rest over the current page: it is the current one now.
+        if (dataSource_) dataSource_->moveBack();
+        topPage_ = bottom;
+        if (topPage_) topPage_->initCoordsForActiveSide(1);
+        bottomPage_ = middle;
+        middlePage_ = top;
+    } else if (draggingPage_ && draggingPage_ == middle && middle->activeSide() == 1 && bottom) {
+        // Turned over: the page beneath is the current one now.
+        if (dataSource_) dataSource_->moveForward();
+        topPage_ = middle;
+        middlePage_ = bottom;
+        bottomPage_ = top;
+    }
+    for (EMEAGLPageView* page : {bottomPage_, middlePage_})
+        if (page) page->setPageOrigin({0, 0});
+    if (topPage_) topPage_->setPageOrigin({-scaledFrameWidth_, 0});
+    draggingPage_ = nullptr;
+    draggingInProgress_ = false;
+    if (delegate_) delegate_->flipAnimationDidStop();
 }

@@ -7,6 +7,13 @@
 // origin at the top-left corner, y downward; page coordinates are view pixels minus the page's origin;
 // drawing coordinates have their origin at the bottom-left corner, y upward.
 //
+// Turning: the current page is dragged from the strip along the right edge (the rightmost twelfth),
+// turned by a quick horizontal swipe begun elsewhere, or by a tap on the right (forward) or left (back)
+// strip; the owner turns with swipeLeft() and swipeRight(). Taps on page buttons run their operations;
+// other taps go to the delegate, as do the touches the book does not use. One turn at a time: while a
+// page animates, new touches and turns are ignored. In kid mode nothing is dragged or swiped and every
+// tap no button takes goes to the delegate.
+//
 // Every owner builds a new book each time it is shown, removes it from its superview, calls
 // cleanGLContext() once, and only then releases it. Main thread only.
 
@@ -18,6 +25,7 @@
 #include "book/BookTypes.h"
 #include "book/EMEAGLButtonsCache.h"
 #include "book/EMEAGLPageView.h"
+#include "book/EMPageDelegate.h"
 #include "platform/foundation/Value.h"
 #include "platform/gl/GLView.h"
 
@@ -28,7 +36,7 @@ class GLContext;
 class EMBookDataSource;
 class EMBookViewDelegate;
 
-class EMEAGLBookView : public platform::gl::GLView {
+class EMEAGLBookView : public platform::gl::GLView, public EMPageDelegate {
 public:
     // initWithFrame:delegate:dataSource:kidMode:buttonsResource: with a frame in points; nullptr when no
     // GL context can be made current. The delegate and the data source are not kept alive. The buttons
@@ -53,6 +61,26 @@ public:
     EMEAGLPageView* topPage() const { return topPage_; }
     EMEAGLPageView* middlePage() const { return middlePage_; }
     EMEAGLPageView* bottomPage() const { return bottomPage_; }
+
+    // --- turning ---
+    void touchesBegan(const platform::ui::TouchSet& touches, const platform::ui::Event& event) override;
+    void touchesMoved(const platform::ui::TouchSet& touches, const platform::ui::Event& event) override;
+    void touchesEnded(const platform::ui::TouchSet& touches, const platform::ui::Event& event) override;
+    void touchesCancelled(const platform::ui::TouchSet& touches, const platform::ui::Event& event) override;
+    // A recognised tap at view pixels: a page button, a turn from a strip, or the delegate's.
+    void singleTap(PointF point);
+    // Turns the current page forward, or brings the previous one back, with the swipe animation.
+    void swipeLeft(platform::ui::View* sender = nullptr);
+    void swipeRight(platform::ui::View* sender = nullptr);
+    // Readies the dragged page's turn with the picture it uncovers; NO (no picture) refuses it.
+    bool prepareForDragging();
+    void pageWillBeginAnimatingFlip(EMEAGLPageView& page, int fromFront) override;
+    // Rotates the page stack after a finished turn.
+    void pageDidEndAnimatingFlip(EMEAGLPageView& page, int onFront) override;
+    // While paused, taps and swipes do nothing; drags still work.
+    void pauseGestureRecognizers() { gesturesPaused_ = true; }
+    void unpauseGestureRecognizers() { gesturesPaused_ = false; }
+    bool gesturesPaused() const { return gesturesPaused_; }
 
     // Shows or hides the buttons with that id on both pages.
     void setButtonWithId(int buttonId, bool hidden);
@@ -108,10 +136,20 @@ protected:
 private:
     explicit EMEAGLBookView(const platform::ui::Rect& frame);
     bool createContext();
+    // The followed touch, if it is in the set.
+    std::shared_ptr<platform::ui::Touch> followedTouchIn(const platform::ui::TouchSet& touches) const;
+    PointF pixelLocation(const platform::ui::Touch& touch) const;
+    bool inRightStrip(float x) const;
+    bool inLeftStrip(float x) const;
+    // A turn forward needs the bottom slot, a turn back the top slot: the page of the other outer
+    // slot moves in when it is empty.
+    void moveTopPageToBottom();
+    void moveBottomPageToTop();
     // The book's own distance, computed in double precision.
     static float distance(PointF a, PointF b);
 
     float scaledFrameWidth_ = 0, scaledFrameHeight_ = 0;
+    bool gesturesPaused_ = false;
     std::unique_ptr<platform::gl::GLContext> context_;
     int backingWidth_ = 0, backingHeight_ = 0;
     unsigned defaultFramebuffer_ = 0, colorRenderbuffer_ = 0;
@@ -124,9 +162,13 @@ private:
     EMEAGLPageView* middlePage_ = nullptr;
     EMEAGLPageView* bottomPage_ = nullptr;
     EMEAGLPageView* draggingPage_ = nullptr;
-    bool draggingInProgress_ = false;
+    PointF start_;  // where the dragged page's turn starts, view pixels
+    bool draggingInProgress_ = false;  // a page animation runs
     std::array<ShadowStrip, kMaxShadows> shadows_;
     int shadowsCount_ = 0;
+    std::weak_ptr<platform::ui::Touch> firstTouch_;  // the followed touch
+    double toucheBeginTime_ = 0;                     // Clock::now() when it began
+    PointF firstTouchPos_;                           // where it began, view pixels
     std::unique_ptr<EMEAGLButtonsCache> buttonsCache_;
     platform::Value buttonsLayout_;
     bool kidMode_ = false;

@@ -11,7 +11,9 @@
 #include "book/EMEAGLButtonsCache.h"
 #include "book/PlaneGeometry.h"
 #include "core/base/Globals.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
 #include "platform/gl/GLFunctions.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
@@ -48,6 +50,12 @@ float cross(PointF a, PointF b) { return a.x * b.y - a.y * b.x; }
 // The shadow strips' alpha at the fold.
 constexpr float kFoldShadowAlpha = 0.25f;
 
+// The flip animation's step, and how near its end a step may come to end it: summing the steps'
+// single-precision intervals falls short of the duration by rounding (25 steps of 0.03 s by 0.24 us).
+constexpr double kFlipStepInterval = 0.03;
+constexpr float kFlipEndTolerance = 1e-4f;
+constexpr float kTwoPi = 6.2831855f;
+
 // A button is hit from this far outside its rectangle, in pixels on each side.
 constexpr float kButtonTouchMargin = 25;
 
@@ -58,7 +66,7 @@ bool rectContains(const RectF& r, PointF p) {
 }  // namespace
 
 EMEAGLPageView::EMEAGLPageView(EMEAGLBookView* bookView, const RectF& pageRect)
-    : bookView_(bookView), pageRect_(pageRect) {
+    : bookView_(bookView), delegate_(bookView), pageRect_(pageRect) {
     width_ = textureLength(pageRect.size.width);
     height_ = textureLength(pageRect.size.height);
     maxS_ = pageRect.size.width / (float(width_) + 0.5f);
@@ -67,6 +75,7 @@ EMEAGLPageView::EMEAGLPageView(EMEAGLBookView* bookView, const RectF& pageRect)
 }
 
 EMEAGLPageView::~EMEAGLPageView() {
+    stopAnimation();
     if (openGLFinalized_) return;
     // A page's texture lives in its book's context: the owner must clean it up there first.
     platform::Log::line("Assertion failed: openGLFinalized == YES");
@@ -165,6 +174,100 @@ void EMEAGLPageView::cleanGLContext() {
         texture_ = 0;
     }
     openGLFinalized_ = true;
+}
+
+// --- the flip animation ---
+
+void EMEAGLPageView::flipPageWithStartPoint(PointF s, PointF c, PointF e, float duration, float angle) {
+    stopAnimation();
+    initialPoint_ = s;
+    startPoint_ = c;
+    endPoint_ = e;
+    duration_ = duration;
+    t_ = 0;
+    circleRadius_ = distance(c, e) + angle;
+    int count = 0;
+    PointF g1, g2;
+    circlesIntersection(c, circleRadius_, e, circleRadius_, count, g1, g2);
+    const float cross = (g1.x - e.x) * (c.y - e.y) - (g1.y - e.y) * (c.x - e.x);
+    // Moving left to the top edge the centre lies above the page, so the corner dips into it; moving
+    // right to the bottom edge the centre lies below, so the corner rises; and so it does moving left
+    // to any other height.
+    const bool centreAbove = e.y == pageRect_.size.height || (activeSide_ == 0 && e.y == 0 && !(e == s));
+    circleCenter_ = (centreAbove ? cross > 0 : cross < 0) ? g1 : g2;
+    startAngle_ = std::atan2(c.y - circleCenter_.y, c.x - circleCenter_.x);
+    endAngle_ = std::atan2(e.y - circleCenter_.y, e.x - circleCenter_.x);
+    startAnimation(&EMEAGLPageView::flipStep);
+}
+
+void EMEAGLPageView::cancelFlipPageWithStartPoint(PointF s, PointF c, float duration) {
+    stopAnimation();
+    initialPoint_ = s;
+    startPoint_ = c;
+    endPoint_ = s;
+    duration_ = duration;
+    t_ = 0;
+    if (std::fabs(c.y - s.y) <= 1) {
+        startAnimation(&EMEAGLPageView::horizontalFlipStep);
+        return;
+    }
+    // The point of the vertical through S as far from S as from C.
+    circleCenter_ = {s.x, (sqr(c.x - s.x) + c.y * c.y - s.y * s.y) / (2 * (c.y - s.y))};
+    circleRadius_ = std::fabs(circleCenter_.y - s.y);
+    startAngle_ = std::atan2(c.y - circleCenter_.y, c.x - circleCenter_.x);
+    endAngle_ = std::atan2(s.y - circleCenter_.y, s.x - circleCenter_.x);
+    // The short way round.
+    if (std::fabs(startAngle_ + kTwoPi - endAngle_) <= std::fabs(startAngle_ - endAngle_)) {
+        startAngle_ += kTwoPi;
+    } else if (std::fabs(startAngle_ - kTwoPi - endAngle_) <= std::fabs(startAngle_ - endAngle_)) {
+        startAngle_ -= kTwoPi;
+    }
+    startAnimation(&EMEAGLPageView::flipStep);
+}
+
+void EMEAGLPageView::startAnimation(void (EMEAGLPageView::*step)()) {
+    lastCallTime_ = platform::Clock::now();
+    if (delegate_) delegate_->pageWillBeginAnimatingFlip(*this, activeSide_ == 0 ? 1 : 0);
+    animationTimer_ = platform::Timer::schedule(kFlipStepInterval, true, [this, step] { (this->*step)(); });
+}
+
+void EMEAGLPageView::flipStep() { animationStep(false); }
+
+void EMEAGLPageView::horizontalFlipStep() { animationStep(true); }
+
+void EMEAGLPageView::animationStep(bool horizontal) {
+    if (!animationTimer_) return;
+    // The book's owner may let go of the book when told the turn has ended: it and its pages last
+    // to the end of the step.
+    const auto book = bookView_ ? bookView_->weak_from_this().lock() : nullptr;
+    if (bookView_) bookView_->clearShadows();
+    const double now = platform::Clock::now();
+    t_ += float(now - lastCallTime_);
+    lastCallTime_ = now;
+    const float f = t_ >= duration_ - kFlipEndTolerance ? 1.0f : t_ / duration_;
+    if (f == 1) {
+        initCoordsForActiveSide(endPoint_ == initialPoint_ ? activeSide_ : 1 - activeSide_);
+        // Stopped before the report, so that the book may start the next animation in it.
+        stopAnimation();
+        if (delegate_) delegate_->pageDidEndAnimatingFlip(*this, activeSide_ == 0 ? 1 : 0);
+    } else {
+        PointF point;
+        if (horizontal) {
+            point = {startPoint_.x + (endPoint_.x - startPoint_.x) * f, endPoint_.y};
+        } else {
+            const float angle = startAngle_ + (endAngle_ - startAngle_) * f;
+            point = {circleCenter_.x + circleRadius_ * std::cos(angle), circleCenter_.y + circleRadius_ * std::sin(angle)};
+        }
+        bendOverWithStartPoint(initialPoint_, point);
+        if (bookView_) bookView_->setNeedsDisplay();
+    }
+    if (bookView_) bookView_->drawView();
+}
+
+void EMEAGLPageView::stopAnimation() {
+    if (!animationTimer_) return;
+    animationTimer_->invalidate();
+    animationTimer_.reset();
 }
 
 // --- buttons ---

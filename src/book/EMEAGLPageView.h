@@ -2,7 +2,8 @@
 // One sheet of the GL book. It lies to the right of the spine (side 0) or, turned over, to its left
 // (side 1), and draws itself into the book's GL context: its front face with the picture, the back face
 // with the same picture mirrored under a white veil, and the book's buttons as sprites in its own plane,
-// so that they turn and fold with the paper.
+// so that they turn and fold with the paper. Its flip animation refolds it every 0.03 s on the main
+// loop, progress following the clock, and reports its start and end to the book (EMPageDelegate).
 //
 // Frames, in pixels, w x h the page size: the touch frame has its origin at the page's top-left corner,
 // y downward; the mesh frame is the book's GL world, y upward, the spine at x = 0, so a flat side-0 page
@@ -19,11 +20,15 @@
 #include "book/EMEAGLButton.h"
 #include "book/PageGrid.h"
 
+namespace platform {
+class Timer;
+}
 namespace platform::ui {
 class Image;
 }
 
 class EMEAGLBookView;
+class EMPageDelegate;
 
 // A fold in the touch frame: the fold line's ends on the page border, and the new places of the outer
 // corners it carries over (o is (0, 0) when it carries one).
@@ -82,6 +87,25 @@ public:
     float shadowWidth(PointF x0, PointF x1) const;
     FlapOutline flapOutline(FoldKind kind, PointF x0, PointF x1, PointF p, PointF o) const;
 
+    // --- the flip animation (points in the touch frame) ---
+    // The current point moves from C to E along the arc through both on a circle of radius |CE| + angle
+    // (the larger the angle, the flatter the arc), the fold's start point S fixed; at the end the page
+    // lies flat, on the other side of the spine unless E is S. A running animation is stopped first.
+    void flipPageWithStartPoint(PointF start, PointF current, PointF end, float duration, float angle);
+    // The current point moves from C back to S: straight when it barely left S's height, else along
+    // the arc about the vertical through S. The page ends flat on its own side.
+    void cancelFlipPageWithStartPoint(PointF start, PointF current, float duration);
+    // One step of an arc or of a straight animation (the timer's); nothing when none runs.
+    void flipStep();
+    void horizontalFlipStep();
+    // Ends a running animation where it is, laying nothing flat and telling the book nothing.
+    void stopAnimation();
+    bool isAnimating() const { return animationTimer_ != nullptr; }
+    PointF circleCenter() const { return circleCenter_; }
+    float circleRadius() const { return circleRadius_; }
+    float startAngle() const { return startAngle_; }
+    float endAngle() const { return endAngle_; }
+
     // --- buttons ---
     // Shows or hides the first button with that id; asks for no redraw.
     void setButtonWithId(int buttonId, bool hidden);
@@ -118,6 +142,9 @@ public:
     int activeSide() const { return activeSide_; }
     EMEAGLBookView* bookView() const { return bookView_; }
     void setBookView(EMEAGLBookView* bookView) { bookView_ = bookView; }
+    // Hears when an animation starts and ends: the book, unless told otherwise.
+    EMPageDelegate* delegate() const { return delegate_; }
+    void setDelegate(EMPageDelegate* delegate) { delegate_ = delegate; }
 
     unsigned texture() const { return texture_; }
     unsigned width() const { return width_; }    // texture pixels, a power of two
@@ -133,6 +160,8 @@ private:
     float outerLineX() const { return activeSide_ == 0 ? pageRect_.size.width : 0; }
     Vertex3D toMesh(PointF p) const;
     void buildButtons();
+    void startAnimation(void (EMEAGLPageView::*step)());
+    void animationStep(bool horizontal);
     // The nearest visible button with an operation near a touch-frame point.
     const EMEAGLButton* closestButton(PointF point) const;
     // One strip along the fold, on the flap (pass 0) or on the page beneath (pass 1), to the book.
@@ -148,9 +177,19 @@ private:
     unsigned height_ = 0;
     bool openGLFinalized_ = false;
     EMEAGLBookView* bookView_;  // the owner
+    EMPageDelegate* delegate_;
     RectF pageRect_;
     std::array<float, 4> precomputedBlendingColor_{1, 1, 1, 0.75f};
     bool bended_ = false;
+    // The flip animation: while it runs the loop keeps the timer, and so does the page to stop it.
+    std::shared_ptr<platform::Timer> animationTimer_;
+    double lastCallTime_ = 0;  // Clock::now() of the last step
+    PointF initialPoint_, startPoint_, endPoint_;
+    float duration_ = 0;
+    float t_ = 0;  // seconds elapsed
+    PointF circleCenter_;
+    float circleRadius_ = 0;
+    float startAngle_ = 0, endAngle_ = 0;  // radians
     std::vector<EMEAGLButton> buttons_;
     // Sprites of one face, whole triangles, from the first queued to the flush.
     std::vector<Vertex3D> displayListVertexes_;

@@ -101,7 +101,8 @@ public:
     }
 };
 
-// A delegate with page-button operations: each records its name and its sender. Made with make_shared.
+// A delegate with page-button operations (each records its name and its sender) that also records the
+// touches handed on to it. Made with make_shared.
 class ButtonDelegate : public RecordingDelegate, public std::enable_shared_from_this<ButtonDelegate> {
 public:
     std::vector<EMEAGLPageView*> senders;
@@ -112,6 +113,21 @@ public:
             {"goSettings:", &ButtonDelegate::goSettings},
         };
         return operations.action(shared_from_this(), name);
+    }
+
+    // The touches the book hands on, and its drags.
+    void draggingBegan(EMEAGLBookView&) override { calls.push_back("dragging"); }
+    void touchesBegan(const platform::ui::TouchSet&, const platform::ui::Event&, EMEAGLBookView&) override {
+        calls.push_back("began");
+    }
+    void touchesMoved(const platform::ui::TouchSet&, const platform::ui::Event&, EMEAGLBookView&) override {
+        calls.push_back("moved");
+    }
+    void touchesEnded(const platform::ui::TouchSet&, const platform::ui::Event&, EMEAGLBookView&) override {
+        calls.push_back("ended");
+    }
+    void touchesCancelled(const platform::ui::TouchSet&, const platform::ui::Event&, EMEAGLBookView&) override {
+        calls.push_back("cancelled");
     }
 
 private:

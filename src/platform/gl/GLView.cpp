@@ -67,6 +67,8 @@ bool GLView::presentRenderbuffer() {
         impl().contents = std::move(shown);
         impl().contentsFromDraw = false;
     } else {
+        // The frame answers the redraw asked for before it: the window does not draw it again.
+        impl().needsDisplay = false;
         setContents(std::move(shown));
     }
     return true;

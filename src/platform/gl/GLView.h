@@ -22,7 +22,8 @@ public:
     // Gives the bound GL_RENDERBUFFER storage of the view's size in pixels (the current context's).
     void renderbufferStorageFromDrawable();
     // Reads the bound framebuffer, the storage's size, and shows it as the view's contents; false when
-    // there is no storage yet.
+    // there is no storage yet. A redraw asked for before it is done with: displayLayer() does not run
+    // for it.
     bool presentRenderbuffer();
 
     // The last presented frame, top row first, opaque; empty before the first.

@@ -1,0 +1,3 @@
+#include "book/EMPageDelegate.h"
+
+EMPageDelegate::~EMPageDelegate() = default;
