@@ -62,6 +62,7 @@ std::shared_ptr<EMEAGLBookView> EMEAGLBookView::initWithFrame(const platform::ui
                                                               const std::string& buttonsResource) {
     std::shared_ptr<EMEAGLBookView> book(new EMEAGLBookView(frame));
     book->setMultipleTouchEnabled(true);
+    book->setExclusiveTouch(true);
     book->kidMode_ = kidMode;
     const std::string layoutPath =
         platform::Bundle::pathForResource(EMEAGLButtonsCache::layoutListName(buttonsResource), "plist");

@@ -42,6 +42,7 @@ TEST(EMEAGLBookView, CreationAsksForTheNextPictureThenTheCurrentOne) {
     EXPECT_DOUBLE_EQ(book->contentScaleFactor(), 1);
     EXPECT_TRUE(book->isOpaque());
     EXPECT_TRUE(book->isMultipleTouchEnabled());
+    EXPECT_TRUE(book->exclusiveTouch());
     ASSERT_TRUE(book->middlePage() && book->bottomPage());
     EXPECT_EQ(book->topPage(), nullptr);
     EXPECT_NE(book->middlePage(), book->bottomPage());

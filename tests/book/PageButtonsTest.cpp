@@ -6,6 +6,7 @@
 #include "book/EMEAGLButton.h"
 #include "book/EMEAGLButtonsCache.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
 
 using namespace booktest;
 using platform::gl::Functions;
@@ -444,4 +445,70 @@ TEST(PageButtons, DrawnOnAFlatPageAndMirroredOntoTheFoldUnderTheVeil) {
     EXPECT_TRUE(pixelIs(frame, 825, 634, kRed));
     EXPECT_TRUE(pixelIs(frame, 982, 78, kGreen));
     EXPECT_TRUE(pixelIs(frame, 125, 648, kGreen));
+}
+
+TEST(PageButtons, TheShippedResourcesLoadOnEveryDeviceAndScale) {
+    struct Case {
+        const char* resource;
+        bool tablet;
+        float scale;
+    } cases[] = {
+        {"EMEAGLButtons", true, 1},    {"EMEAGLButtons", true, 2},    {"EMEAGLButtons", false, 1},
+        {"EMEAGLButtons", false, 2},   {"EAGLTableButtons", false, 1}, {"EAGLTableButtons", false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.resource) + (c.tablet ? " tablet" : " phone") + " at scale " +
+                     std::to_string(int(c.scale)));
+        DeviceGlobals device(c.tablet, c.scale);
+        const auto layout = platform::PropertyList::readFile(
+            platform::Bundle::pathForResource(EMEAGLButtonsCache::layoutListName(c.resource), "plist"));
+        ASSERT_TRUE(layout && !layout->asArray().empty());
+
+        // The atlas: a texture of the list's size with the device's picture in it, under every button's
+        // frame in both orientations.
+        {
+            TextureRecorder gl;
+            platform::Log::Capture log;
+            EMEAGLButtonsCache atlas(c.resource);
+            atlas.loadTexture();
+            EXPECT_FALSE(log.contains("Book buttons"));
+            ASSERT_EQ(gl.uploads.size(), 1u);
+            const auto& upload = gl.uploads[0];
+            EXPECT_EQ(upload.width, int(atlas.textureSize().width));
+            EXPECT_EQ(upload.height, int(atlas.textureSize().height));
+            EXPECT_GT(upload.width, 0);
+            for (const platform::Value& entry : layout->asArray()) {
+                for (const char* key : {"frameName-landscape", "frameName-portrait"}) {
+                    const std::string& name = entry[key].asString();
+                    TexCoord start, end;
+                    atlas.uvCoordsForButtonNamed(name, false, false, start, end);
+                    EXPECT_TRUE(start.u > end.u && end.v > start.v) << name << ": no frame";
+                    const int x = int((start.u + end.u) / 2 * float(upload.width));
+                    const int y = int((start.v + end.v) / 2 * float(upload.height));
+                    EXPECT_GT(upload.at(x, y).alpha, 0) << name << ": nothing drawn under its frame";
+                }
+            }
+            atlas.unloadTexture();
+        }
+
+        // The book's pages build every button of the layout, landscape and portrait.
+        const float w = c.tablet ? 1024 : 480, h = c.tablet ? 768 : 320;
+        RecordingDataSource pictures;
+        for (const Rect& frame : {Rect(0, 0, w, h), Rect(0, 0, h, w)}) {
+            BookHolder holder(frame, &pictures, nullptr, c.resource);
+            ASSERT_TRUE(holder.book);
+            EXPECT_NE(holder->buttonsCache()->textureId(), 0u);
+            const auto& buttons = holder->middlePage()->buttons();
+            ASSERT_EQ(buttons.size(), layout->asArray().size());
+            for (const EMEAGLButton& button : buttons) {
+                EXPECT_FLOAT_EQ(button.opacity(), 1);
+                EXPECT_NE(button.uvStart(), button.uvEnd());
+                // On the page, at its pixel size.
+                const RectF& r = button.drawRect();
+                EXPECT_TRUE(r.origin.x >= 0 && r.origin.y >= 0 && r.origin.x + r.size.width <= frame.width() * c.scale &&
+                            r.origin.y + r.size.height <= frame.height() * c.scale)
+                    << r.origin.x << ", " << r.origin.y;
+            }
+        }
+    }
 }
