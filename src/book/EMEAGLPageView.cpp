@@ -178,13 +178,17 @@ void EMEAGLPageView::cleanGLContext() {
 
 // --- the flip animation ---
 
-void EMEAGLPageView::flipPageWithStartPoint(PointF s, PointF c, PointF e, float duration, float angle) {
+void EMEAGLPageView::resetAnimation(PointF s, PointF c, PointF e, float duration) {
     stopAnimation();
     initialPoint_ = s;
     startPoint_ = c;
     endPoint_ = e;
     duration_ = duration;
     t_ = 0;
+}
+
+void EMEAGLPageView::flipPageWithStartPoint(PointF s, PointF c, PointF e, float duration, float angle) {
+    resetAnimation(s, c, e, duration);
     circleRadius_ = distance(c, e) + angle;
     int count = 0;
     PointF g1, g2;
@@ -193,20 +197,15 @@ void EMEAGLPageView::flipPageWithStartPoint(PointF s, PointF c, PointF e, float 
     // Moving left to the top edge the centre lies above the page, so the corner dips into it; moving
     // right to the bottom edge the centre lies below, so the corner rises; and so it does moving left
     // to any other height.
-    const bool centreAbove = e.y == pageRect_.size.height || (activeSide_ == 0 && e.y == 0 && !(e == s));
-    circleCenter_ = (centreAbove ? cross > 0 : cross < 0) ? g1 : g2;
+    const bool positiveSide = e.y == pageRect_.size.height || (activeSide_ == 0 && e.y == 0 && !(e == s));
+    circleCenter_ = (positiveSide ? cross > 0 : cross < 0) ? g1 : g2;
     startAngle_ = std::atan2(c.y - circleCenter_.y, c.x - circleCenter_.x);
     endAngle_ = std::atan2(e.y - circleCenter_.y, e.x - circleCenter_.x);
     startAnimation(&EMEAGLPageView::flipStep);
 }
 
 void EMEAGLPageView::cancelFlipPageWithStartPoint(PointF s, PointF c, float duration) {
-    stopAnimation();
-    initialPoint_ = s;
-    startPoint_ = c;
-    endPoint_ = s;
-    duration_ = duration;
-    t_ = 0;
+    resetAnimation(s, c, s, duration);
     if (std::fabs(c.y - s.y) <= 1) {
         startAnimation(&EMEAGLPageView::horizontalFlipStep);
         return;

@@ -160,6 +160,8 @@ private:
     float outerLineX() const { return activeSide_ == 0 ? pageRect_.size.width : 0; }
     Vertex3D toMesh(PointF p) const;
     void buildButtons();
+    // Stops a running animation and starts the fields of the next.
+    void resetAnimation(PointF start, PointF current, PointF end, float duration);
     void startAnimation(void (EMEAGLPageView::*step)());
     void animationStep(bool horizontal);
     // The nearest visible button with an operation near a touch-frame point.
