@@ -19,11 +19,11 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Paths.h"
 #include "platform/gl/GLFunctions.h"
-#include "support/EnvScope.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
+#include "support/EnvScope.h"
 
 namespace booktest {
 
