@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <clocale>
 #include <csignal>
 #include <sys/socket.h>
@@ -20,6 +21,7 @@ namespace platform::ui {
 
 namespace {
 Application* gShared = nullptr;
+std::atomic<bool> gNetworkActivityIndicator{false};
 int gSignalPipe[2] = {-1, -1};
 
 void onSignal(int) {
@@ -169,5 +171,13 @@ int Application::run() {
 void Application::quit(int status) { QCoreApplication::exit(status); }
 
 void Application::setWillTerminate(std::function<void()> handler) { impl_->willTerminate = std::move(handler); }
+
+InterfaceOrientation Application::statusBarOrientation() {
+    const Window* w = Window::keyWindow();
+    return w ? w->interfaceOrientation() : kOrientationLandscapeRight;
+}
+
+bool Application::isNetworkActivityIndicatorVisible() { return gNetworkActivityIndicator; }
+void Application::setNetworkActivityIndicatorVisible(bool visible) { gNetworkActivityIndicator = visible; }
 
 }  // namespace platform::ui

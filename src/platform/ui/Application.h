@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/InterfaceOrientation.h"
+
 namespace platform::ui {
 
 class Application;
@@ -57,6 +59,14 @@ public:
 
     // Called once on the main thread before the loop ends (window closed, quit(), SIGTERM).
     void setWillTerminate(std::function<void()> handler);
+
+    // The status bar: none is shown on the desktop, so it is always hidden and takes no room; its
+    // orientation is the key window's (landscape right without one).
+    static InterfaceOrientation statusBarOrientation();
+    static bool isStatusBarHidden() { return true; }
+    // Kept as a flag: the desktop shows no network activity indicator.
+    static bool isNetworkActivityIndicatorVisible();
+    static void setNetworkActivityIndicatorVisible(bool visible);
 
     struct Impl;
     Impl& impl() { return *impl_; }

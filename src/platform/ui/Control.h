@@ -20,6 +20,10 @@ enum ControlEvent : unsigned {
     ControlEventTouchUpOutside = 1u << 7,
     ControlEventTouchCancel = 1u << 8,
     ControlEventValueChanged = 1u << 12,
+    // Text fields: the field became the first responder, its text changed by typing, it resigned.
+    ControlEventEditingDidBegin = 1u << 16,
+    ControlEventEditingChanged = 1u << 17,
+    ControlEventEditingDidEnd = 1u << 18,
     ControlEventAllEvents = 0xFFFFFFFFu,
 };
 

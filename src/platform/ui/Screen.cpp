@@ -14,6 +14,8 @@ Rect Screen::bounds() const {
     return {0, 0, d.screenHeight(), d.screenWidth()};
 }
 
+Rect Screen::applicationFrame() const { return bounds(); }
+
 double Screen::scale() const { return Device::current().scale(); }
 
 }  // namespace platform::ui

@@ -10,6 +10,8 @@ class Screen {
 public:
     static Screen& main();
     Rect bounds() const;
+    // The room the application has: the whole screen, as no status bar is shown.
+    Rect applicationFrame() const;
     double scale() const;
 };
 

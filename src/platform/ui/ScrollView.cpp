@@ -517,6 +517,20 @@ void ScrollView::setContentOffset(const Point& offset, bool animated) {
     s.startMotion(State::Motion::Animating);
 }
 
+void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
+    const Rect b = bounds();
+    Point target = b.origin;
+    for (int axis = 0; axis < 2; ++axis) {
+        const double lo = axis == 0 ? rect.minX() : rect.minY(), hi = axis == 0 ? rect.maxX() : rect.maxY();
+        const double length = at(b.size, axis);
+        double& off = at(target, axis);
+        if (hi > off + length) off = hi - length;
+        if (lo < off) off = lo;
+    }
+    target = state_->clamp(target);
+    if (!(target == b.origin)) setContentOffset(target, animated);
+}
+
 EdgeInsets ScrollView::contentInset() const { return state_->inset; }
 void ScrollView::setContentInset(const EdgeInsets& inset) { state_->inset = inset; }
 

@@ -65,7 +65,11 @@ public:
     // Room around the content: the offset ranges from (-left, -top) to the content's far end plus
     // (right, bottom), less the bounds.
     EdgeInsets contentInset() const;
-    void setContentInset(const EdgeInsets& inset);
+    virtual void setContentInset(const EdgeInsets& inset);
+    // Moves the offset as little as needed for the rectangle (in content coordinates) to show
+    // within the bounds, then brings it within range; a rectangle larger than the bounds shows its
+    // top-left part.
+    void scrollRectToVisible(const Rect& rect, bool animated);
 
     bool isPagingEnabled() const;
     void setPagingEnabled(bool enabled);

@@ -1,6 +1,9 @@
 #include "platform/ui/TestDriver.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -15,6 +18,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/internal/ApplicationInternal.h"
+#include "platform/ui/internal/FirstResponder.h"
+#include "platform/ui/internal/QtInterop.h"
 #include "platform/ui/internal/WindowImpl.h"
 
 namespace platform::ui {
@@ -30,6 +35,7 @@ TestDriver::TestDriver(Device::Idiom idiom, double scale) {
 
 TestDriver::~TestDriver() {
     window_.reset();
+    keyboard::setHeight(0);
     if (ownsClock_) Clock::useRealClock();
 }
 
@@ -123,6 +129,66 @@ void TestDriver::wheel(const Point& point, double notches, bool sideways) {
                       false);
     QApplication::sendEvent(w, &event);
 }
+
+namespace {
+void sendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+}  // namespace
+
+void TestDriver::typeText(const std::string& text) {
+    QWidget* w = window_->impl().widget.get();
+    const QString all = qt::string(text);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const qsizetype length = all[i].isHighSurrogate() && i + 1 < all.size() ? 2 : 1;
+        const QString one = all.mid(i, length);
+        i += length - 1;
+        // Printable ASCII has key codes of its own (the capital letter's); other scripts none.
+        const char16_t c = one.size() == 1 ? one[0].toUpper().unicode() : 0;
+        sendKey(w, c >= 0x20 && c < 0x7f ? int(c) : Qt::Key_unknown, Qt::NoModifier, one);
+    }
+}
+
+void TestDriver::pressKey(Key key, bool control) {
+    int code = 0;
+    QString text;
+    switch (key) {
+        case Key::Backspace: code = Qt::Key_Backspace; text = QStringLiteral("\b"); break;
+        case Key::Delete: code = Qt::Key_Delete; text = QString(QChar(0x7f)); break;
+        case Key::Left: code = Qt::Key_Left; break;
+        case Key::Right: code = Qt::Key_Right; break;
+        case Key::Up: code = Qt::Key_Up; break;
+        case Key::Down: code = Qt::Key_Down; break;
+        case Key::Home: code = Qt::Key_Home; break;
+        case Key::End: code = Qt::Key_End; break;
+        case Key::Enter: code = Qt::Key_Return; text = QStringLiteral("\r"); break;
+        case Key::Tab: code = Qt::Key_Tab; text = QStringLiteral("\t"); break;
+        case Key::Escape: code = Qt::Key_Escape; text = QString(QChar(0x1b)); break;
+    }
+    sendKey(window_->impl().widget.get(), code, control ? Qt::ControlModifier : Qt::NoModifier, control ? QString() : text);
+}
+
+void TestDriver::paste(const std::string& text) {
+    QGuiApplication::clipboard()->setText(qt::string(text));
+    sendKey(window_->impl().widget.get(), Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+}
+
+void TestDriver::commitText(const std::string& text) {
+    QInputMethodEvent event;
+    event.setCommitString(qt::string(text));
+    QApplication::sendEvent(window_->impl().widget.get(), &event);
+}
+
+void TestDriver::composeText(const std::string& text) {
+    const QString preedit = qt::string(text);
+    QInputMethodEvent event(preedit, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1)});
+    QApplication::sendEvent(window_->impl().widget.get(), &event);
+}
+
+void TestDriver::setKeyboardHeight(double height) { keyboard::setHeight(height); }
 
 std::vector<IndexPath> TestDriver::rowsOnScreen(TableView& table) {
     std::vector<IndexPath> out;

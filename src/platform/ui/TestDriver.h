@@ -1,6 +1,7 @@
 #pragma once
 // Drives the UI headless for tests (Qt's offscreen platform): a window at a chosen device, touches
-// at window points, the manual clock, pictures of the window, answers to alerts and action sheets.
+// at window points, keys and input-method text, the manual clock, pictures of the window, answers to
+// alerts and action sheets.
 
 #include <memory>
 #include <string>
@@ -53,6 +54,20 @@ public:
     // Mouse wheel notches at a window point, through the window's widget; positive notches scroll
     // toward the content's end (down, or right when `sideways`).
     void wheel(const Point& point, double notches, bool sideways = false);
+
+    // Keys on the window's widget, as the desktop sends them: typeText() presses and releases one key
+    // per character, giving that character as its text (any script); pressKey() an editing key,
+    // with Ctrl when asked; paste() puts plain text on the clipboard and presses Ctrl+V.
+    enum class Key { Backspace, Delete, Left, Right, Up, Down, Home, End, Enter, Tab, Escape };
+    void typeText(const std::string& text);
+    void pressKey(Key key, bool control = false);
+    void paste(const std::string& text);
+    // The input method's events on the widget: text committed, or composed (shown at the caret,
+    // not typed yet).
+    void commitText(const std::string& text);
+    void composeText(const std::string& text);
+    // The keyboard height that the keyboard notifications give, until the driver ends.
+    void setKeyboardHeight(double height);
 
     // The rows of a table whose cells show in the window, in order, and a row's centre in window points.
     std::vector<IndexPath> rowsOnScreen(TableView& table);

@@ -10,6 +10,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/internal/Animator.h"
+#include "platform/ui/internal/FirstResponder.h"
 #include "platform/ui/internal/ViewInternal.h"
 #include "platform/ui/internal/WindowInternal.h"
 
@@ -191,7 +192,10 @@ void View::removeFromSuperview() {
     View* parent = impl_->superview;
     if (!parent) return;
     auto keep = shared_from_this();  // the superview may hold the last reference
-    if (Window* w = window()) cancelTouchesInView(w, this);
+    if (Window* w = window()) {
+        cancelTouchesInView(w, this);
+        resignFirstResponderInView(w, this);
+    }
     parent = impl_->superview;  // a cancel handler may have moved it already
     if (!parent) return;
     Window* const before = window();
@@ -300,6 +304,25 @@ Responder* View::nextResponder() const {
 }
 
 ViewController* View::viewController() const { return impl_->controller; }
+
+// --- first responder ---
+
+bool View::becomeFirstResponder() {
+    if (isFirstResponder()) return true;
+    Window* w = window();
+    if (!w || !canBecomeFirstResponder()) return false;
+    return firstResponder::change(*w, this);
+}
+
+bool View::resignFirstResponder() {
+    if (!isFirstResponder()) return true;
+    return firstResponder::change(*window(), nullptr);
+}
+
+bool View::isFirstResponder() const {
+    Window* w = window();
+    return w && firstResponder::of(*w) == this;
+}
 
 // --- layout ---
 

@@ -115,6 +115,9 @@ public:
     Responder* nextResponder() const override;
     // The controller whose root view this is, if any.
     ViewController* viewController() const;
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool isFirstResponder() const override;
 
     // Layout: autoresizing follows a change of this view's size at once; layoutSubviews() runs
     // before the next frame is drawn after setNeedsLayout(), or at once with layoutIfNeeded().

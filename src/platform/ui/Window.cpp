@@ -25,6 +25,7 @@
 #include "platform/ui/internal/Compositor.h"
 #include "platform/ui/internal/NativeViews.h"
 #include "platform/ui/internal/QtInterop.h"
+#include "platform/ui/internal/TextInput.h"
 #include "platform/ui/internal/ViewControllerInternal.h"
 #include "platform/ui/internal/ViewInternal.h"
 #include "platform/ui/internal/WindowImpl.h"
@@ -41,13 +42,22 @@ std::vector<Window*>& windows() {
 }
 Window* gKeyWindow = nullptr;
 
-// The desktop window: paints the view tree scaled to fit, turns the mouse into one touch and gives
-// the wheel to the scroll view under it.
+// The desktop window: paints the view tree scaled to fit, turns the mouse into one touch, gives
+// the wheel to the scroll view under it and the keys and the input method's text to the first
+// responder.
 class WindowWidget : public QWidget {
 public:
     explicit WindowWidget(Window::Impl* window) : window_(window) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(false);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        TextInput* input = window_->textInput();
+        if (!input) return query == Qt::ImEnabled ? QVariant(false) : QWidget::inputMethodQuery(query);
+        if (query == Qt::ImCursorRectangle) return window_->toWidget(input->caretRectInWindow());
+        return input->inputMethodQuery(query);
     }
 
 protected:
@@ -80,6 +90,16 @@ protected:
         window_->touches.wheel(window_->toPoints(e->position()), -delta.x() / 120.0, -delta.y() / 120.0);
         e->accept();
     }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (TextInput* input = window_->textInput(); input && input->keyPress(*e)) return;
+        QWidget::keyPressEvent(e);
+    }
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        if (TextInput* input = window_->textInput()) input->inputMethod(*e);
+        else QWidget::inputMethodEvent(e);
+    }
+    // Tab is a key like any other here, not a move to another widget.
+    bool focusNextPrevChild(bool) override { return false; }
     void changeEvent(QEvent* e) override {
         if (e->type() == QEvent::WindowStateChange) {
             auto* sc = static_cast<QWindowStateChangeEvent*>(e);
@@ -382,6 +402,17 @@ Point Window::Impl::toPoints(const QPointF& pos) const {
     const double f = fitFactor();
     const QPointF o = fitOffset();
     return {(pos.x() - o.x()) / f, (pos.y() - o.y()) / f};
+}
+
+QRectF Window::Impl::toWidget(const Rect& r) const {
+    const double f = fitFactor();
+    const QPointF o = fitOffset();
+    return {o.x() + r.x() * f, o.y() + r.y() * f, r.width() * f, r.height() * f};
+}
+
+TextInput* Window::Impl::textInput() const {
+    auto v = firstResponder.lock();
+    return v ? v->impl().textInput : nullptr;
 }
 
 void Window::Impl::paint(QPainter& p) {

@@ -16,6 +16,7 @@ namespace platform::ui {
 
 class Image;
 class ScrollInterceptor;
+class TextInput;
 struct AnimationGroup;
 struct FlipState;
 struct Look;
@@ -91,6 +92,9 @@ struct View::Impl {
     std::vector<std::shared_ptr<View>> overlays;
     std::shared_ptr<FlipState> flip;  // while a flip transition runs
     std::shared_ptr<Look> look;       // what the view showed at the last frame it was drawn
+
+    // Views that take text (text fields and text views): their editing, which the window's keys reach.
+    TextInput* textInput = nullptr;
 };
 
 // Maps a view's bounds coordinates to its superview's, from model or presentation values:

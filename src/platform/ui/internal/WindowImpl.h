@@ -16,6 +16,7 @@ class QPainter;
 
 namespace platform::ui {
 
+class TextInput;
 class ViewController;
 
 struct Window::Impl {
@@ -38,6 +39,8 @@ struct Window::Impl {
     InterfaceOrientation orientation = kOrientationLandscapeRight;
     bool visible = false;
     std::shared_ptr<View> alertPanel, sheetPanel;  // over the screens, the alert topmost
+    std::weak_ptr<View> firstResponder;
+    bool keyboardShown = false;
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // late animation ends check it
     QImage spareFrame;  // render() draws into it
 
@@ -55,6 +58,9 @@ struct Window::Impl {
     double fitFactor() const;
     QPointF fitOffset() const;
     Point toPoints(const QPointF& widgetPosition) const;
+    QRectF toWidget(const Rect& rect) const;
+    // The first responder's editing, when it takes text.
+    TextInput* textInput() const;
     void paint(QPainter& painter);
 };
 
