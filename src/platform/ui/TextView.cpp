@@ -161,7 +161,8 @@ void TextView::settle() {
         return;
     }
     const Rect caret = editing_->editor.caretRect();
-    scrollRectToVisible(Rect(caret.x() + kPadX, caret.y(), caret.width(), caret.height() + kPadTop + kPadBottom), false);
+    scrollRectToVisible(Rect(caret.x() + kPadX, caret.y(), caret.width(), caret.height() + kPadTop + kPadBottom),
+                        false);
 }
 
 }  // namespace platform::ui

@@ -63,8 +63,8 @@ TEST(TextInput, KeysAndInputMethodTextEditFieldsAndTextViewsAlike) {
              d.commitText(" в тумане");
          },
          "Да, ёжик в тумане", "Да, ёжик в тумане"},
-        {"Cyrillic and other scripts typed as keys", "", [](TestDriver& d, const Target&) { d.typeText("Щука Ω 🙂"); },
-         "Щука Ω 🙂", "Щука Ω 🙂"},
+        {"Cyrillic and other scripts typed as keys", "",
+         [](TestDriver& d, const Target&) { d.typeText("Щука Ω 🙂"); }, "Щука Ω 🙂", "Щука Ω 🙂"},
         {"Backspace at the start and Delete at the end change nothing", "abc",
          [](TestDriver& d, const Target&) {
              d.pressKey(Key::Delete);
@@ -123,8 +123,7 @@ TEST(TextInput, KeysAndInputMethodTextEditFieldsAndTextViewsAlike) {
          [](TestDriver& d, const Target& t) {
              d.tap(t.after("abc"));
              d.typeText("X");
-             if (t.multiline) d.tap(t.after("sec", 1));
-             else d.tap(t.after("abcXdef sec"));
+             d.tap(t.multiline ? t.after("sec", 1) : t.after("abcXdef sec"));
              d.typeText("Y");
          },
          "abcXdef secYond", "abcXdef\nsecYond"},
@@ -151,14 +150,13 @@ TEST(TextInput, KeysAndInputMethodTextEditFieldsAndTextViewsAlike) {
             TestDriver driver;
             Inputs inputs(driver);
             View& input = multiline ? static_cast<View&>(*inputs.view) : *inputs.field;
-            if (multiline) inputs.view->setText(c.start);
-            else inputs.field->setText(c.start);
+            multiline ? inputs.view->setText(c.start) : inputs.field->setText(c.start);
             driver.tap(input.convertPointToView(input.bounds().center(), nullptr));
             ASSERT_TRUE(input.isFirstResponder());
             driver.pressKey(Key::End, true);
             const Rect f = input.frame();
             const Target target{multiline, multiline ? Point{f.x() + 5, f.y() + 8}
-                                                      : Point{f.x(), f.y() + (f.height() - kFont.lineHeight()) / 2}};
+                                                     : Point{f.x(), f.y() + (f.height() - kFont.lineHeight()) / 2}};
             c.keys(driver, target);
             EXPECT_EQ(multiline ? inputs.view->text() : inputs.field->text(), multiline ? c.inView : c.inField);
         }
