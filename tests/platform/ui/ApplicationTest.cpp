@@ -9,7 +9,10 @@
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 using namespace platform;
 using namespace platform::ui;
@@ -88,4 +91,20 @@ TEST(Application, NumbersKeepTheirPortableFormUnderTheUsersLocale) {
     }
     std::setlocale(LC_ALL, "C");
     ::unsetenv("LOCPATH");
+}
+
+TEST(Application, TheStatusBarIsHiddenAndTurnsWithTheWindow) {
+    TestDriver driver(Device::Idiom::Phone);
+    driver.show(std::make_shared<ViewController>());
+    EXPECT_TRUE(Application::isStatusBarHidden());
+    EXPECT_EQ(Application::statusBarOrientation(), kOrientationLandscapeRight);
+    ASSERT_TRUE(driver.window().rotateTo(kOrientationLandscapeLeft));
+    EXPECT_EQ(Application::statusBarOrientation(), kOrientationLandscapeLeft);
+    // No status bar takes room: the application has the whole (portrait-native) screen.
+    EXPECT_EQ(Screen::main().applicationFrame(), Rect(0, 0, 320, 480));
+
+    Application::setNetworkActivityIndicatorVisible(true);
+    EXPECT_TRUE(Application::isNetworkActivityIndicatorVisible());
+    Application::setNetworkActivityIndicatorVisible(false);
+    EXPECT_FALSE(Application::isNetworkActivityIndicatorVisible());
 }
