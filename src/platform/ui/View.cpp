@@ -170,6 +170,7 @@ void View::insertSubview(std::shared_ptr<View> view, size_t index) {
         return;
     }
     Window* const before = view->window();
+    if (before && before != window()) resignFirstResponderInView(before, view.get());
     if (View* old = view->impl_->superview) {
         auto& list = old->impl_->subviews;
         auto it = std::find(list.begin(), list.end(), view);

@@ -151,6 +151,11 @@ TEST(FirstResponder, AViewLeavingTheWindowResigns) {
     EXPECT_FALSE(form.second->becomeFirstResponder());
     form.root->addSubview(form.box);
     EXPECT_TRUE(form.second->becomeFirstResponder());
+    // Moved under a view outside the window, it stops editing too.
+    auto detached = std::make_shared<View>();
+    detached->addSubview(form.second);
+    EXPECT_FALSE(form.second->isEditing());
+    EXPECT_EQ(form.log.back(), "second:end");
 }
 
 TEST(Keyboard, ShowsWhenATextInputTakesTheFocusAndHidesWhenTheLastOneResigns) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -85,7 +86,8 @@ public:
 private:
     void keyboardWillShow(const Notification& n) {
         log.push_back("will show");
-        navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>("Done", [this] { stopEditing(); }));
+        navigationItem().setRightBarButtonItem(
+            std::make_shared<BarButtonItem>(BarButtonSystemItem::Done, [this] { stopEditing(); }));
         const KeyboardInfo info = KeyboardInfo::from(n);
         View::animate(info.duration, 0, info.curve, [&] {
             keyboardHeight = info.bounds.height();
@@ -156,7 +158,7 @@ TEST(TextForm, AFormIsFilledInAndLeftWithTheDoneButton) {
     driver.render();  // the bar lays its buttons out
     Button* done = barButton(*driver.window().rootView());
     ASSERT_NE(done, nullptr);
-    EXPECT_EQ(done->title(), "Done");
+    EXPECT_EQ(done->title(), LocalizedStrings::get("PLATFORM_BAR_DONE"));
     driver.tap(centerInWindow(*done));
     driver.advance(0.5);
     EXPECT_FALSE(form->textView->isFirstResponder());
