@@ -188,6 +188,16 @@ void TestDriver::composeText(const std::string& text) {
     QApplication::sendEvent(window_->impl().widget.get(), &event);
 }
 
+bool TestDriver::inputMethodEnabled() const {
+    QWidget* w = window_->impl().widget.get();
+    return w->testAttribute(Qt::WA_InputMethodEnabled) && w->inputMethodQuery(Qt::ImEnabled).toBool();
+}
+
+Rect TestDriver::inputMethodCaretRect() const {
+    const QRectF r = window_->impl().widget->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
 void TestDriver::setKeyboardHeight(double height) { keyboard::setHeight(height); }
 
 std::vector<IndexPath> TestDriver::rowsOnScreen(TableView& table) {

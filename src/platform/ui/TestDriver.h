@@ -66,6 +66,10 @@ public:
     // not typed yet).
     void commitText(const std::string& text);
     void composeText(const std::string& text);
+    // What the widget tells an input method: whether it takes text, and the caret's rectangle in
+    // widget pixels.
+    bool inputMethodEnabled() const;
+    Rect inputMethodCaretRect() const;
     // The keyboard height that the keyboard notifications give, until the driver ends.
     void setKeyboardHeight(double height);
 

@@ -176,3 +176,28 @@ TEST(TextInput, KeysReachOnlyTheFirstResponder) {
     EXPECT_EQ(inputs.field->text(), "field");
     EXPECT_EQ(inputs.view->text(), "");
 }
+
+TEST(TextInput, TheWidgetTellsTheInputMethodWhereTheCaretIs) {
+    TestDriver driver;
+    Inputs inputs(driver);
+    driver.resizeWidget(1024, 768);  // a pixel a point
+    EXPECT_FALSE(driver.inputMethodEnabled());
+    driver.tap({300, 115});
+    EXPECT_TRUE(driver.inputMethodEnabled());
+    driver.typeText("abc");
+    const double caretX = 100 + kFont.sizeOfText("abc").width;
+    const double top = 100 + (30 - kFont.lineHeight()) / 2;
+    Rect r = driver.inputMethodCaretRect();
+    EXPECT_NEAR(r.x(), caretX, 1);
+    EXPECT_NEAR(r.y(), top, 0.01);
+    EXPECT_NEAR(r.height(), kFont.lineHeight(), 0.01);
+
+    // In widget pixels: a window shown at half its size halves the rectangle.
+    driver.resizeWidget(512, 384);
+    r = driver.inputMethodCaretRect();
+    EXPECT_NEAR(r.x(), caretX / 2, 1);
+    EXPECT_NEAR(r.y(), top / 2, 0.01);
+
+    inputs.field->resignFirstResponder();
+    EXPECT_FALSE(driver.inputMethodEnabled());
+}
