@@ -168,7 +168,8 @@ void TestDriver::pressKey(Key key, bool control) {
         case Key::Tab: code = Qt::Key_Tab; text = QStringLiteral("\t"); break;
         case Key::Escape: code = Qt::Key_Escape; text = QString(QChar(0x1b)); break;
     }
-    sendKey(window_->impl().widget.get(), code, control ? Qt::ControlModifier : Qt::NoModifier, control ? QString() : text);
+    if (control) text.clear();  // Ctrl with a key gives no text
+    sendKey(window_->impl().widget.get(), code, control ? Qt::ControlModifier : Qt::NoModifier, text);
 }
 
 void TestDriver::paste(const std::string& text) {
@@ -184,7 +185,8 @@ void TestDriver::commitText(const std::string& text) {
 
 void TestDriver::composeText(const std::string& text) {
     const QString preedit = qt::string(text);
-    QInputMethodEvent event(preedit, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1)});
+    const QInputMethodEvent::Attribute caret(QInputMethodEvent::Cursor, int(preedit.size()), 1);
+    QInputMethodEvent event(preedit, {caret});
     QApplication::sendEvent(window_->impl().widget.get(), &event);
 }
 
