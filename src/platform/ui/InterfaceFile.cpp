@@ -91,6 +91,9 @@ std::optional<unsigned> controlEvent(const std::string& name) {
         {"touchUpOutside", ControlEventTouchUpOutside},
         {"touchCancel", ControlEventTouchCancel},
         {"valueChanged", ControlEventValueChanged},
+        {"editingDidBegin", ControlEventEditingDidBegin},
+        {"editingChanged", ControlEventEditingChanged},
+        {"editingDidEnd", ControlEventEditingDidEnd},
     };
     auto it = events.find(name);
     return it == events.end() ? std::nullopt : std::optional<unsigned>(it->second);

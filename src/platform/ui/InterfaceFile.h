@@ -21,7 +21,7 @@
 //   "actions"       (controls) array of {"event": "touchUpInside", "action": "record:",
 //                   "target": id or "owner"}; events: touchDown, touchDownRepeat, touchDragInside,
 //                   touchDragOutside, touchDragEnter, touchDragExit, touchUpInside, touchUpOutside,
-//                   touchCancel, valueChanged.
+//                   touchCancel, valueChanged, editingDidBegin, editingChanged, editingDidEnd.
 //   and the keys of its class and of the classes it derives from, applied in any order:
 //   View           "autoresizingMask" (array of flexibleLeftMargin, flexibleWidth,
 //                  flexibleRightMargin, flexibleTopMargin, flexibleHeight, flexibleBottomMargin),
@@ -45,6 +45,9 @@
 //                  "sectionHeaderHeight", "sectionFooterHeight"
 //   TableViewCell  "reuseIdentifier", "selectionStyle" (none or blue), "accessoryType" (none,
 //                  disclosureIndicator or checkmark)
+//   TextField      "text", "placeholder", "font", "textColor", "textAlignment", "borderStyle" (none
+//                  or roundedRect)
+//   TextView       "text", "font", "textColor", "editable", "contentInset"; the outlet "delegate"
 //   Other libraries register their classes and keys (registerClass, registerKey).
 // Value forms: texts, numbers and booleans as such; a colour is "#RRGGBB" or "#RRGGBBAA"; a picture
 // is a bundle picture name (Image::named); a font is {"name": "PTSans-Bold", "size": 17} (no name:

@@ -143,6 +143,12 @@ void TextView::layoutSubviews() {
     editing_->placeCaretView();
 }
 
+bool TextView::setOutlet(const std::string& name, const Reference& object) {
+    if (name != "delegate") return false;
+    setDelegate(object.as<TextViewDelegate>());
+    return true;
+}
+
 void TextView::relayout() {
     const Rect b = bounds();
     const EdgeInsets inset = contentInset();

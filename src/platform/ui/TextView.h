@@ -3,12 +3,14 @@
 // view's width less the content insets. A tap makes an editable text view the first responder, when
 // its delegate agrees, with the caret where the finger lifted; while it is, the keys and the input
 // method edit it (Enter gives a new line) and the view scrolls to keep the caret in view. The
-// content insets add room around the text: a view at its top shows the room above it.
+// content insets add room around the text: a view at its top shows the room above it. In an interface
+// file its outlet "delegate" names the delegate.
 
 #include <memory>
 #include <string>
 
 #include "platform/ui/Font.h"
+#include "platform/ui/InterfaceConnectable.h"
 #include "platform/ui/ScrollView.h"
 
 namespace platform::ui {
@@ -23,7 +25,7 @@ public:
     virtual void textViewDidChange(TextView& /*textView*/) {}
 };
 
-class TextView : public ScrollView {
+class TextView : public ScrollView, public InterfaceConnectable {
 public:
     explicit TextView(const Rect& frame = {});
     ~TextView() override;
@@ -51,6 +53,7 @@ public:
     void touchesEnded(const TouchSet& touches, const Event& event) override;
     void touchesCancelled(const TouchSet& touches, const Event& event) override;
     void layoutSubviews() override;
+    bool setOutlet(const std::string& name, const Reference& object) override;
 
 private:
     struct Editing;

@@ -251,9 +251,6 @@ TEST(InterfaceBundleFiles, TheLoaderReadsEveryKeyWithoutComplaint) {
         else
             InterfaceFile::registerClass<StandIn<View>>(name);
     }
-    // The keys the files give those classes beyond the View's: the text view's font.
-    InterfaceFile::registerKey<StandIn<View>>(
-        "font", [](const Value& v) { return InterfaceFile::readFont(v); }, [](View&, const Font&) {});
     auto owner = std::make_shared<AnyOwner>();
     for (const auto& name : kFiles) {
         Log::Capture log;

@@ -17,6 +17,8 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -72,6 +74,8 @@ const std::map<std::string, ActivityIndicatorViewStyle> kSpinnerStyles = {
     {"gray", ActivityIndicatorViewStyle::Gray}};
 const std::map<std::string, TableViewCellSelectionStyle> kSelectionStyles = {
     {"none", TableViewCellSelectionStyle::None}, {"blue", TableViewCellSelectionStyle::Blue}};
+const std::map<std::string, TextBorderStyle> kBorderStyles = {{"none", TextBorderStyle::None},
+                                                              {"roundedRect", TextBorderStyle::RoundedRect}};
 const std::map<std::string, TableViewCellAccessoryType> kAccessoryTypes = {
     {"none", TableViewCellAccessoryType::None},
     {"disclosureIndicator", TableViewCellAccessoryType::DisclosureIndicator},
@@ -215,6 +219,22 @@ void registerPlatformInterfaceClasses() {
     F::registerKey<TableViewCell>("reuseIdentifier", F::readString, &TableViewCell::setReuseIdentifier);
     F::registerKey<TableViewCell>("selectionStyle", oneOf(kSelectionStyles), &TableViewCell::setSelectionStyle);
     F::registerKey<TableViewCell>("accessoryType", oneOf(kAccessoryTypes), &TableViewCell::setAccessoryType);
+
+    F::registerClass<TextField>("TextField");
+    F::registerKey<TextField>("text", F::readString, &TextField::setText);
+    F::registerKey<TextField>("placeholder", F::readString, &TextField::setPlaceholder);
+    F::registerKey<TextField>("font", F::readFont, &TextField::setFont);
+    F::registerKey<TextField>("textColor", F::readColor, &TextField::setTextColor);
+    F::registerKey<TextField>("textAlignment", oneOf(kTextAlignments), &TextField::setTextAlignment);
+    F::registerKey<TextField>("borderStyle", oneOf(kBorderStyles), &TextField::setBorderStyle);
+
+    // Its outlet "delegate" names the delegate.
+    F::registerClass<TextView>("TextView");
+    F::registerKey<TextView>("text", F::readString, &TextView::setText);
+    F::registerKey<TextView>("font", F::readFont, &TextView::setFont);
+    F::registerKey<TextView>("textColor", F::readColor, &TextView::setTextColor);
+    F::registerKey<TextView>("editable", F::readBool, &TextView::setEditable);
+    F::registerKey<TextView>("contentInset", F::readInsets, &TextView::setContentInset);
 }
 
 }  // namespace platform::ui
