@@ -72,19 +72,14 @@ std::string TextView::text() const { return editing_->editor.text(); }
 
 void TextView::setText(const std::string& text) {
     editing_->editor.setText(text);
-    relayout();
-    settle();
-    editing_->placeCaretView();
-    if (isFirstResponder()) textInputChanged(window());
+    refresh();
 }
 
 const Font& TextView::font() const { return editing_->editor.font(); }
 
 void TextView::setFont(const Font& font) {
     editing_->editor.setFont(font);
-    relayout();
-    settle();
-    editing_->placeCaretView();
+    refresh();
 }
 
 void TextView::setTextColor(const Color& color) {
@@ -103,9 +98,7 @@ void TextView::setContentInset(const EdgeInsets& inset) {
     // The room added above and to the left shows at once, as padding would.
     const Point off = contentOffset();
     setContentOffset({off.x - (inset.left - old.left), off.y - (inset.top - old.top)});
-    relayout();
-    settle();
-    editing_->placeCaretView();
+    refresh();
 }
 
 bool TextView::isEditing() const { return editing_->isEditing(); }
@@ -138,9 +131,14 @@ void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
 
 void TextView::layoutSubviews() {
     ScrollView::layoutSubviews();
+    refresh();
+}
+
+void TextView::refresh() {
     relayout();
     settle();
     editing_->placeCaretView();
+    if (isFirstResponder()) textInputChanged(window());
 }
 
 bool TextView::setOutlet(const std::string& name, const Reference& object) {

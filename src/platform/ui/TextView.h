@@ -62,6 +62,9 @@ private:
     void relayout();
     // Keeps the offset within range, and the caret in view while editing.
     void settle();
+    // After a change made by code or of the size: the layout, the offset, the caret and the input
+    // method follow.
+    void refresh();
     std::shared_ptr<Content> content_;
     std::unique_ptr<Editing> editing_;
     std::weak_ptr<TextViewDelegate> delegate_;
