@@ -18,7 +18,7 @@ bool SwipeRecognizingView::setOutlet(const std::string& name, const Reference& o
 
 void SwipeRecognizingView::touchesBegan(const TouchSet& touches, const Event& event) {
     View::touchesBegan(touches, event);
-    tracker_.began(touches);
+    tracker_.began(touches, this);
 }
 
 void SwipeRecognizingView::touchesMoved(const TouchSet& touches, const Event& event) {

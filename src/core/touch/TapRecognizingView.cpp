@@ -1,15 +1,8 @@
 #include "core/touch/TapRecognizingView.h"
 
-#include <cmath>
-
 #include "platform/ui/Image.h"
 
 using namespace platform::ui;
-
-namespace {
-constexpr double kMaxDuration = 1.0;
-constexpr double kMaxDistance = 30;
-}  // namespace
 
 TapRecognizingView::TapRecognizingView(const Rect& frame) : View(frame) { setUserInteractionEnabled(true); }
 
@@ -35,16 +28,13 @@ void TapRecognizingView::setFrame(const Rect& frame) {
 
 void TapRecognizingView::touchesBegan(const TouchSet& touches, const Event& event) {
     View::touchesBegan(touches, event);
-    tracker_.began(touches);
+    tracker_.began(touches, this);
 }
 
 void TapRecognizingView::touchesMoved(const TouchSet& touches, const Event& event) {
     View::touchesMoved(touches, event);
     if (!tracker_.isAmong(touches)) return;
-    tracker_.addStep(this);
-    const Point m = tracker_.movement();
-    if (tracker_.elapsed() > kMaxDuration || std::fabs(m.x) > kMaxDistance || std::fabs(m.y) > kMaxDistance)
-        tracker_.drop();
+    tracker_.addTapStep(this);
 }
 
 void TapRecognizingView::touchesEnded(const TouchSet& touches, const Event& event) {

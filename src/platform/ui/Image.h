@@ -41,6 +41,8 @@ public:
     std::shared_ptr<Image> stretchable(int leftCap, int topCap) const;
     int leftCapWidth() const;
     int topCapHeight() const;
+    // The same pixels at another scale (pixels per point), so at another size in points.
+    std::shared_ptr<Image> withScale(double scale) const;
 
     struct Impl;
     explicit Image(std::unique_ptr<Impl> impl);

@@ -25,6 +25,10 @@ TEST(Image, FilesGiveSizeInPointsAndScaleFromTheirName) {
     EXPECT_EQ(card->scale(), 2);
     EXPECT_EQ(card->pixelWidth(), 8);
     EXPECT_EQ(card->size(), (Size{4, 2}));
+    auto asShown = card->withScale(1);  // the same pixels, a point each
+    EXPECT_EQ(asShown->size(), (Size{8, 4}));
+    EXPECT_EQ(asShown->pixelWidth(), 8);
+    EXPECT_EQ(card->scale(), 2);
 
     auto jpeg = Image::fromFile(kData + "/grey.jpg");
     ASSERT_TRUE(jpeg);
