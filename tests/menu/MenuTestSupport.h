@@ -1,6 +1,8 @@
 #pragma once
 // A shown window on one device class for the menu's views, solid pictures, and a log of calls.
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
