@@ -25,6 +25,18 @@ Row rowOf(const ZQPageControl& control) {
     return row;
 }
 
+// A phone's 480 x 20 row with a page count and a current page.
+struct PhoneRow {
+    MenuScreen screen{Device::Idiom::Phone};
+    std::shared_ptr<ZQPageControl> control = std::make_shared<ZQPageControl>(Rect(0, 0, 480, 20));
+
+    PhoneRow(int pages, int current) {
+        screen.root->addSubview(control);
+        control->setNumberOfPages(pages);
+        control->setCurrentPage(current);
+    }
+};
+
 }  // namespace
 
 TEST(ZQPageControl, DotsCentredOnWholePoints) {
@@ -72,9 +84,8 @@ TEST(ZQPageControl, DotsCentredOnWholePoints) {
 }
 
 TEST(ZQPageControl, NoPagesShowNothing) {
-    MenuScreen screen(Device::Idiom::Phone);
-    auto control = std::make_shared<ZQPageControl>(Rect(0, 0, 480, 20));
-    screen.root->addSubview(control);
+    PhoneRow row(0, 0);
+    auto& control = row.control;
     EXPECT_TRUE(control->onButton()->isHidden());
     EXPECT_EQ(control->subviews().size(), 1u);
     control->setNumberOfPages(3);
@@ -87,11 +98,8 @@ TEST(ZQPageControl, NoPagesShowNothing) {
 }
 
 TEST(ZQPageControl, RefusedChangesRebuildAndMoveNothing) {
-    MenuScreen screen(Device::Idiom::Phone);
-    auto control = std::make_shared<ZQPageControl>(Rect(0, 0, 480, 20));
-    screen.root->addSubview(control);
-    control->setNumberOfPages(8);
-    control->setCurrentPage(2);
+    PhoneRow row(8, 2);
+    auto& control = row.control;
     const auto dots = control->offButtons();
     control->setNumberOfPages(8);
     EXPECT_EQ(control->offButtons(), dots);
@@ -110,11 +118,8 @@ TEST(ZQPageControl, RefusedChangesRebuildAndMoveNothing) {
 }
 
 TEST(ZQPageControl, AFallingPageCountBringsTheCurrentPageToTheLast) {
-    MenuScreen screen(Device::Idiom::Phone);
-    auto control = std::make_shared<ZQPageControl>(Rect(0, 0, 480, 20));
-    screen.root->addSubview(control);
-    control->setNumberOfPages(8);
-    control->setCurrentPage(7);
+    PhoneRow eight(8, 7);
+    auto& control = eight.control;
     const auto old = control->offButtons();
     control->setNumberOfPages(5);
     EXPECT_EQ(control->currentPage(), 4);
