@@ -173,13 +173,13 @@ std::shared_ptr<Image> Image::stretchable(int leftCap, int topCap) const {
 }
 
 int Image::leftCapWidth() const { return impl_->leftCap; }
+int Image::topCapHeight() const { return impl_->topCap; }
 
 std::shared_ptr<Image> Image::withScale(double scale) const {
     auto impl = std::make_unique<Impl>(*impl_);  // QImage shares the pixels
     impl->scale = scale > 0 ? scale : 1;
     return std::make_shared<Image>(std::move(impl));
 }
-int Image::topCapHeight() const { return impl_->topCap; }
 
 namespace qt {
 void drawImage(QPainter& p, const QRectF& r, const Image& image) {
