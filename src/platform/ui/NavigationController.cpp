@@ -167,6 +167,12 @@ void NavigationController::show(std::shared_ptr<ViewController> from, std::share
         if (from) from->beginAppearance(false, animated);
         if (to) to->beginAppearance(true, animated);
     }
+    // A bar shown or hidden by those calls changed the room. The new screen takes the room's new size
+    // now, outside the slide, so that the slide only moves the screens: nothing inside them resizes
+    // in its group, whose end (which gives touches back) a subview that goes away meanwhile would
+    // otherwise cancel.
+    const Rect room = nav_->content->bounds();
+    if (toView) toView->setFrame(room);
     auto finish = [self, from, to, animated, onScreen, release] {
         if (from && from != to && from->isViewLoaded() && from->view()->superview() == self->nav_->content.get())
             from->view()->removeFromSuperview();
@@ -182,16 +188,17 @@ void NavigationController::show(std::shared_ptr<ViewController> from, std::share
         return;
     }
     // Slide: the new screen comes in from the right on a push, from the left on a pop.
-    const double w = area.width();
+    const double w = room.width();
     auto fromView = from->view();
-    toView->setFrame(area.offsetBy(forward ? w : -w, 0));
+    fromView->setFrame(room);
+    toView->setFrame(room.offsetBy(forward ? w : -w, 0));
     nav_->content->setUserInteractionEnabled(false);
     nav_->pendingFinish = finish;
     const uint64_t seq = ++nav_->seq;
     View::animate(kSlideDuration, 0, AnimationCurve::EaseInOut,
                   [&] {
-                      toView->setFrame(area);
-                      fromView->setFrame(area.offsetBy(forward ? -w : w, 0));
+                      toView->setFrame(room);
+                      fromView->setFrame(room.offsetBy(forward ? -w : w, 0));
                   },
                   [weak = weak_from_this(), self, seq](bool) {
                       if (!weak.expired() && seq == self->nav_->seq) self->nav_->finishPending();

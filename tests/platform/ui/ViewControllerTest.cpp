@@ -112,6 +112,37 @@ TEST(NavigationController, TheBarTakesRoomOnlyWhenShown) {
     EXPECT_EQ(driver.pixel({240, 10}), (Bitmap::Pixel{255, 255, 255, 255}));
 }
 
+TEST(NavigationController, AScreenThatHidesTheBarFillsTheRoomAndASubviewGoneMidSlideKeepsTouches) {
+    // Hides the bar as it appears; holds a flexible subview that the test takes away.
+    struct Hiding : ViewController {
+        std::weak_ptr<View> part;
+        void viewDidLoad() override {
+            auto v = std::make_shared<View>(view()->bounds());
+            v->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+            view()->addSubview(v);
+            part = v;
+        }
+        void viewWillAppear(bool) override { navigationController()->setNavigationBarHidden(true, true); }
+    };
+    TestDriver driver;
+    Log log;
+    auto a = std::make_shared<LoggingController>(log, "A");
+    auto nav = std::make_shared<NavigationController>(a);
+    driver.show(nav);
+    auto b = std::make_shared<Hiding>();
+    nav->pushViewController(b, true);
+    driver.advance(1);
+    EXPECT_EQ(b->view()->convertRectToView(b->view()->bounds(), nullptr), Rect(0, 0, 1024, 768));
+
+    nav->popViewController(true);
+    driver.advance(0.1);
+    b->part.lock()->removeFromSuperview();  // gone before the slide ends
+    driver.advance(1);
+    log.clear();
+    driver.tap({100, 100});
+    EXPECT_EQ(log, (Log{"A:began", "A:ended"}));
+}
+
 TEST(ViewController, ModalScreensCoverTheWindowAndGoAwayFromEitherSide) {
     TestDriver driver;
     Stack s(driver);
