@@ -1,0 +1,171 @@
+#pragma once
+// The single-card viewer over the real bundle's set "0", unpacked into a temporary home, in an
+// offscreen window on the manual clock, pushed over a plain screen or presented over it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "cards/CardsController.h"
+#include "core/CatalogueTestSupport.h"
+#include "core/cards/Card.h"
+#include "core/cards/CardsData.h"
+#include "core/catalogue/CardSet.h"
+#include "core/catalogue/CardSetsManager.h"
+#include "core/settings/SettingsManager.h"
+#include "core/sound/RandomSoundPlayer.h"
+#include "core/touch/TouchInterfaceClasses.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/ZipExtractor.h"
+#include "platform/testing/TestSupport.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace viewer_test {
+
+using platform::ui::Point;
+using platform::ui::Rect;
+
+inline void setSwitch(const char* key, bool on) { SettingsManager::manager().boolSwitchSettingForKey(key)->setValue(on); }
+inline void setValue(const char* key, const std::string& value) {
+    SettingsManager::manager().valueListSettingForKey(key)->setValue(value);
+}
+
+// Page-turn sounds asked for so far (started, or still being picked).
+inline uint64_t pageTurns() {
+    auto& player = RandomSoundPlayer::sharedPlayer();
+    return player.startedCount() + player.pendingRequests();
+}
+
+// How much of the area does not show the image stretched over it: the share of pixels off by more
+// than a little in any channel.
+inline double mismatch(const platform::ui::Bitmap& frame, const Rect& area, const platform::ui::Image& image) {
+    const double scale = frame.scale();
+    platform::ui::Bitmap expected(int(area.width() * scale), int(area.height() * scale), scale);
+    platform::ui::Canvas(expected).drawImage(image, Rect(0, 0, area.width(), area.height()));
+    const int x0 = int(area.x() * scale), y0 = int(area.y() * scale);
+    int off = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            auto a = frame.pixel(x0 + x, y0 + y), b = expected.pixel(x, y);
+            off += std::abs(a.red - b.red) > 24 || std::abs(a.green - b.green) > 24 || std::abs(a.blue - b.blue) > 24;
+        }
+    return double(off) / (expected.width() * expected.height());
+}
+
+class ViewerFixture : public ::testing::Test {
+protected:
+    platform::test::TempHome home;
+    std::unique_ptr<platform::ui::TestDriver> driver;
+    std::shared_ptr<platform::ui::ViewController> beneath;
+    std::shared_ptr<platform::ui::NavigationController> navigation;
+    std::shared_ptr<CardsController> viewer;
+
+    void SetUp() override {
+        for (auto [archive, folder] : {std::pair{"animals.zip", "set0"}, std::pair{"english.zip", "set1"}})
+            ASSERT_TRUE(platform::ZipExtractor::extract(platform::Bundle::pathForResource(archive),
+                                                        platform::Paths::caches() + "/" + folder)
+                            .ok());
+        TouchInterfaceClasses::registerAll();
+        CardSetsManager::manager();
+        ASSERT_TRUE(cards_test::waitForCatalogue());
+        CardSetsManager::manager().setCurrentCardSet(set("0"));
+        // Sounds on, as a user would have them; each test sets what it needs besides.
+        setSwitch(settingSoundOn, true);
+        setSwitch(settingMagicSounds, true);
+        setSwitch(settingAutoPlay, true);
+        setSwitch(settingKidMode, false);
+        setValue(settingTapAction, "goNext:");
+        setValue(settingRandomCardOrder, "ordered");
+    }
+    void TearDown() override {
+        viewer.reset();
+        driver.reset();
+        cards_test::waitForCatalogue();
+    }
+
+    static std::shared_ptr<CardSet> set(const std::string& id) { return CardSetsManager::manager().getSetWithId(id); }
+
+    // A window with a plain screen at the root of a navigation controller; any earlier one ends first.
+    void makeWindow(platform::Device::Idiom idiom = platform::Device::Idiom::Pad, double scale = 1) {
+        viewer.reset();
+        navigation.reset();
+        beneath.reset();
+        driver.reset();
+        driver = std::make_unique<platform::ui::TestDriver>(idiom, scale);
+        beneath = std::make_shared<platform::ui::ViewController>();
+        navigation = std::make_shared<platform::ui::NavigationController>(beneath);
+        driver->show(navigation);
+    }
+    // Pushes (or presents) the viewer without animation; the splash is still up.
+    void open(std::shared_ptr<CardsController> made = nullptr, bool presented = false) {
+        if (!driver) makeWindow();
+        viewer = made ? made : CardsController::init();
+        if (presented) beneath->presentModalViewController(viewer, false);
+        else navigation->pushViewController(viewer, false);
+        driver->render();  // a first frame, as on screen
+    }
+    // Fades the splash and silences the card it autoplays, so that later plays are new ones.
+    void settle() {
+        const bool autoplays = (switchOn(settingAutoPlay) || switchOn(settingKidMode)) && switchOn(settingSoundOn);
+        driver->advance(CardsController::kSplashDuration + 0.05);
+        ASSERT_EQ(viewer->splash(), nullptr);
+        if (autoplays) {
+            ASSERT_TRUE(waitForPlay(viewer->currentCard()));
+            viewer->currentCard()->stopSound(false);
+        }
+    }
+    void openAndSettle(std::shared_ptr<CardsController> made = nullptr) {
+        open(std::move(made));
+        settle();
+    }
+    void finishFlip() { driver->advance(CardsController::kFlipDuration + 0.05); }
+
+    static bool switchOn(const char* key) { return SettingsManager::manager().boolSwitchSettingForKey(key)->value(); }
+    // Silences every card at once.
+    void stopAllSounds() {
+        for (const auto& card : viewer->cards()->allCards()) card->stopSound(false);
+    }
+    static bool waitForPlay(const std::shared_ptr<Card>& card) {
+        return platform::test::pumpUntil([&] { return card->player() != nullptr; }, 5);
+    }
+    // The card starts no sound within a while of real time (card workers start at once).
+    static bool staysSilent(const std::shared_ptr<Card>& card) {
+        platform::test::pumpMainLoop(0.3);
+        return card->player() == nullptr;
+    }
+
+    Rect pictureArea() const { return viewer->cardImage()->convertRectToView(viewer->cardImage()->bounds(), nullptr); }
+    double mismatchWith(const std::shared_ptr<Card>& card) {
+        auto image = card->cardImageForOrientation(viewer->interfaceOrientation());
+        EXPECT_TRUE(image) << card->cardId();
+        return image ? mismatch(driver->render(), pictureArea(), *image) : 1.0;
+    }
+    // Scaled pictures differ from the reference by a few per cent at most, other cards by over ten.
+    bool showsFlat(const std::shared_ptr<Card>& card) { return mismatchWith(card) < 0.03; }
+
+    std::shared_ptr<Card> cardAt(int position) const {
+        const auto& deck = viewer->cards();
+        return deck->allCards()[deck->cardsOrder()[size_t(position)]];
+    }
+    int lastPosition() const { return int(viewer->cards()->count()) - 1; }
+
+    static Point centerOf(const platform::ui::View& view) {
+        return view.convertPointToView(Point{view.bounds().width() / 2, view.bounds().height() / 2}, nullptr);
+    }
+    void swipe(bool toTheLeft) {
+        const Point middle = centerOf(*viewer->cardImage());
+        driver->drag(middle, Point{middle.x + (toTheLeft ? -200 : 200), middle.y + 10}, 1000);
+    }
+};
+
+}  // namespace viewer_test
