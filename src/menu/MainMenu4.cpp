@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <mutex>
 
+#include "cards/CardViewer.h"
+#include "cards/CardViewerFactory.h"
 #include "core/catalogue/CardSet.h"
 #include "core/catalogue/CardSetsManager.h"
 #include "core/cards/CardsData.h"
 #include "core/settings/LanguageHandler.h"
 #include "core/settings/SettingsManager.h"
+#include "core/touch/TapRecognizingView.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/MainThread.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 
 using namespace platform::ui;
@@ -182,23 +186,46 @@ void MainMenu4::repopulateSetsContainer() {
     auto sets = CardSetsManager::manager().cardSets();
     double rowHeight = std::min(bounds.size.height / 4, sets.empty() ? 0.0 : bounds.size.height / double(sets.size()));
     double y = 0;
+    std::weak_ptr<MainMenu4> weak = std::static_pointer_cast<MainMenu4>(shared_from_this());
     for (const auto& set : sets) {
-        auto label = std::make_shared<Label>(Rect{{0, y}, {bounds.size.width, rowHeight}});
+        auto row = std::make_shared<TapRecognizingView>(Rect{{0, y}, {bounds.size.width, rowHeight}});
+        row->setAutoresizingMask(AutoresizingFlexibleWidth);
+        std::weak_ptr<CardSet> weakSet = set;
+        row->setTapAction([weak, weakSet] {
+            auto self = weak.lock();
+            auto tapped = weakSet.lock();
+            if (self && tapped) self->openSet(tapped);
+        });
+        auto label = std::make_shared<Label>(row->bounds());
         label->setText(set->name());
         label->setFont(Font::named("PTSans-Regular", std::round(rowHeight * 0.6)));
         label->setTextColor(kText);
         label->setTextAlignment(TextAlignment::Center);
         label->setAutoresizingMask(AutoresizingFlexibleWidth);
-        setsContainer_->addSubview(label);
+        label->setUserInteractionEnabled(false);
+        row->addSubview(label);
+        setsContainer_->addSubview(row);
         y += rowHeight;
     }
+}
+
+void MainMenu4::openSet(const std::shared_ptr<CardSet>& set) {
+    setCurrentSet(set);
+    if (!set->isDownloaded()) return;  // the centre button shows that it needs a download
+    CardSetsManager::manager().setCurrentCardSet(set);
+    auto viewer = CardViewerFactory::viewer();
+    // The window is always landscape: a set without landscape pictures is shown over the menu.
+    auto* navigation = navigationController();
+    if (navigation && set->supportsLandscape()) navigation->pushViewController(viewer, true);
+    else presentModalViewController(viewer, true);
 }
 
 std::vector<std::string> MainMenu4::shownSetNames() const {
     std::vector<std::string> names;
     if (!setsContainer_) return names;
-    for (const auto& view : setsContainer_->subviews())
-        if (auto label = std::dynamic_pointer_cast<Label>(view)) names.push_back(label->text());
+    for (const auto& row : setsContainer_->subviews())
+        for (const auto& view : row->subviews())
+            if (auto label = std::dynamic_pointer_cast<Label>(view)) names.push_back(label->text());
     return names;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The root screen, made once at start-up and reached through firstInstance(). For now it is a plain
 // screen: the application's name, the names of the available card sets and a centre button naming
-// the current set's state. It is the delegate of LanguageHandler and of the set it has current.
-// Main thread only, except cardSetChangedState.
+// the current set's state. A tap on a set's name opens that set in the card viewer. It is the
+// delegate of LanguageHandler and of the set it has current. Main thread only, except
+// cardSetChangedState.
 
 #include <memory>
 #include <string>
@@ -50,6 +51,10 @@ public:
     void setCurrentSet(const std::shared_ptr<CardSet>& set);
     // Stores the current set's identifier, or kNoSetCurrent.
     void saveCurrentCardPos();
+    // Makes the set current; a downloaded one is made the catalogue's current set too and opened in
+    // the card viewer that the settings name: pushed, or presented when the set has no landscape
+    // pictures.
+    void openSet(const std::shared_ptr<CardSet>& set);
 
     // What the screen shows (tests).
     const std::shared_ptr<CardsData>& defaultCards() const { return defaultCards_; }
