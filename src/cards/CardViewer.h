@@ -42,7 +42,6 @@ public:
     // On screen from viewDidAppear to viewWillDisappear; subclasses pass both on.
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    bool isOnScreen() const { return onScreen_; }
 
 protected:
     explicit CardViewer(std::string interfaceFileName = {});

@@ -33,17 +33,8 @@ std::string CardViewerFactory::viewerClassName() {
     return setting ? setting->value() : std::string();
 }
 
-std::shared_ptr<CardViewer> CardViewerFactory::viewer() { return viewer(viewerClassName()); }
-
-std::shared_ptr<CardViewer> CardViewerFactory::viewer(const std::string& className) {
-    return viewerClass(className).init();
-}
+std::shared_ptr<CardViewer> CardViewerFactory::viewer() { return viewerClass(viewerClassName()).init(); }
 
 std::shared_ptr<CardViewer> CardViewerFactory::viewerWithSetId(const std::string& setId, const std::string& cardId) {
-    return viewerWithSetId(viewerClassName(), setId, cardId);
-}
-
-std::shared_ptr<CardViewer> CardViewerFactory::viewerWithSetId(const std::string& className, const std::string& setId,
-                                                               const std::string& cardId) {
-    return viewerClass(className).initWithSetId(setId, cardId);
+    return viewerClass(viewerClassName()).initWithSetId(setId, cardId);
 }

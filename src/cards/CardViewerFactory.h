@@ -15,9 +15,6 @@ public:
 
     // The viewer over the current set's deck, at its first card (init).
     static std::shared_ptr<CardViewer> viewer();
-    static std::shared_ptr<CardViewer> viewer(const std::string& className);
     // The same, at that card (initWithSetId:cardId:).
     static std::shared_ptr<CardViewer> viewerWithSetId(const std::string& setId, const std::string& cardId);
-    static std::shared_ptr<CardViewer> viewerWithSetId(const std::string& className, const std::string& setId,
-                                                       const std::string& cardId);
 };
