@@ -24,8 +24,7 @@ constexpr Background kMiddle{"cell_segment_center", "cell_segment_center_hi", 7}
 
 std::shared_ptr<Image> segmentPicture(const char* name, int leftCap) {
     auto image = ImageHelpers::imageWithResourceName(name);
-    (void)leftCap;
-    return image;
+    return image ? image->stretchable(leftCap, 0) : nullptr;
 }
 
 }  // namespace

@@ -93,6 +93,13 @@ TEST(FGSegmentView, EndsHaveTheirOwnBackgroundsAndNoTitlesMakeNoButtons) {
     EXPECT_EQ(view.subviews().size(), 3u) << "the first list's buttons left the view";
     const auto& b = view.buttons();
     EXPECT_EQ(b[0]->backgroundImage()->size(), left->size());
+    const int caps[] = {10, 7, 5};  // left, middle, right
+    for (int i = 0; i < 3; ++i) {
+        for (unsigned state : {ControlStateNormal, ControlStateSelected}) {
+            EXPECT_EQ(b[size_t(i)]->backgroundImage(state)->leftCapWidth(), caps[i]) << i;
+            EXPECT_EQ(b[size_t(i)]->backgroundImage(state)->topCapHeight(), 0) << i;
+        }
+    }
     for (const auto& button : b) {
         ASSERT_TRUE(button->backgroundImage(ControlStateNormal));
         ASSERT_TRUE(button->backgroundImage(ControlStateSelected));
