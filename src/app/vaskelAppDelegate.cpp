@@ -17,6 +17,7 @@
 #include "core/settings/SettingsManager.h"
 #include "core/statistics/StartStatistics.h"
 #include "core/touch/TouchInterfaceClasses.h"
+#include "feedback/FeedbackInterfaceClasses.h"
 #include "menu/MainMenu4.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
@@ -108,6 +109,7 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
     std::set_terminate(terminateWithUncaughtException);
     // The classes that interface files name, beyond the platform's own, before any screen loads one.
     TouchInterfaceClasses::registerAll();
+    FeedbackInterfaceClasses::registerAll();
 
     auto first = Analytics::first();
     first->setAppVersion(platform::Bundle::version());

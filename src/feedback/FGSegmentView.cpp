@@ -88,6 +88,14 @@ void FGSegmentView::setSelectedIndex(int index) {
     for (const auto& button : buttons_) button->setSelected(button->tag() == index);
 }
 
+bool FGSegmentView::setOutlet(const std::string& name, const Reference& object) {
+    if (name != "delegate") return false;
+    setDelegate(object.as<FGSegmentViewDelegate>());
+    return true;
+}
+
+void FGSegmentView::awakeFromInterfaceFile() { setBackgroundColor(Color::clear()); }
+
 void FGSegmentView::buttonPressed(Button& pressed) {
     if (pressed.isSelected()) return;
     pressed.setSelected(true);

@@ -1,13 +1,14 @@
 #pragma once
 // A segmented control drawn from pictures: a row of up to six buttons, one per title, on the left,
-// middle and right segment backgrounds, exactly one of them selected. A tap on another segment
-// selects it and tells the delegate. Interface files place it by its class name ("FGSegmentView",
-// outlet "delegate"); its titles come from setItems. Main thread only.
+// middle and right segment backgrounds, exactly one of them selected, on a clear background. A tap
+// on another segment selects it and tells the delegate. Interface files place it by its class name
+// ("FGSegmentView", outlet "delegate"); its titles come from setItems. Main thread only.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/InterfaceConnectable.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -17,7 +18,7 @@ class ImageView;
 
 class FGSegmentViewDelegate;
 
-class FGSegmentView : public platform::ui::View {
+class FGSegmentView : public platform::ui::View, public platform::ui::InterfaceConnectable {
 public:
     static constexpr double kButtonHeight = 44;
 
@@ -37,6 +38,10 @@ public:
     void setDelegate(const std::shared_ptr<FGSegmentViewDelegate>& delegate) { delegate_ = delegate; }
 
     const std::vector<std::shared_ptr<platform::ui::Button>>& buttons() const { return buttons_; }
+
+    bool setOutlet(const std::string& name, const Reference& object) override;
+    // Clear, whatever colour the file gave.
+    void awakeFromInterfaceFile() override;
 
 private:
     void buttonPressed(platform::ui::Button& button);

@@ -5,9 +5,11 @@
 #include <numeric>
 
 #include "feedback/FGSegmentViewDelegate.h"
+#include "feedback/FeedbackInterfaceClasses.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewController.h"
@@ -16,7 +18,7 @@ using namespace platform::ui;
 
 namespace {
 
-struct Listener : FGSegmentViewDelegate {
+struct Listener : FGSegmentViewDelegate, InterfaceConnectable {
     std::vector<int> changes;
     void segmentViewDidChangeIndex(FGSegmentView&, int index) override { changes.push_back(index); }
 };
@@ -141,4 +143,21 @@ TEST(FGSegmentView, ATapOnAnotherSegmentSelectsItAndReportsOnce) {
     view->setSegmentIndex(0);  // only the number
     EXPECT_EQ(selected(*view), std::vector<int>{2});
     EXPECT_EQ(listener->changes.size(), 2u);
+}
+
+TEST(FGSegmentView, AnInterfaceFilePlacesItWithItsDelegate) {
+    platform::test::TempHome home;
+    TestDriver driver;
+    FeedbackInterfaceClasses::registerAll();
+    auto owner = std::make_shared<Listener>();
+    auto objects = InterfaceFile::loadFile(AC_TEST_DATA_DIR "/Segments.plist", owner);
+    ASSERT_EQ(objects.size(), 1u);
+    auto view = std::dynamic_pointer_cast<FGSegmentView>(objects[0]);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->delegate(), owner);
+    EXPECT_TRUE(view->backgroundColor().isClear()) << "over the file's red";
+    EXPECT_TRUE(view->buttons().empty());
+    view->setItems(titles(2));
+    EXPECT_EQ(widths(*view), (std::vector<double>{150, 150}));
+    EXPECT_EQ(view->buttons()[0]->frame().y(), 8);
 }
