@@ -3,26 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "FeedbackTestSupport.h"
-#include "core/base/ZQDigest.h"
-#include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 
 using namespace platform;
+using feedbacktest::deviceFields;
 using feedbacktest::takeAlerts;
 using feedbacktest::text;
 using feedbacktest::UploadFixture;
-
-namespace {
-
-std::string expectedTail() {
-    const auto& device = Device::current();
-    return "&app_version=" + FeedbackHttpRequest::escape(Bundle::version()) +
-           "&udid=" + ZQDigest::md5sum(device.uniqueIdentifier()) +
-           "&device=" + FeedbackHttpRequest::escape(device.machineModel()) +
-           "&os_version=" + FeedbackHttpRequest::escape(device.systemVersion());
-}
-
-}  // namespace
 
 TEST(FeedbackHttpRequest, EscapesAllButLettersDigitsAndFourMarks) {
     EXPECT_EQ(FeedbackHttpRequest::escape("Az09-._~"), "Az09-._~");
@@ -52,8 +39,8 @@ TEST(FeedbackHttpRequest, PostsTheSevenFieldsInOrder) {
     EXPECT_EQ(requests[0].header("User-Agent"), "Alphabet Cards/1.0.0");
     EXPECT_EQ(requests[0].header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(requests[0].body, "name=Tom%20%26%20Jerry&email=&text=%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82%2C%20"
-                                "%D0%BC%D0%B8%D1%80" + expectedTail());
-    EXPECT_EQ(requests[1].body, "name=&email=a%2Bb%40example.org&text=x" + expectedTail());
+                                "%D0%BC%D0%B8%D1%80" + deviceFields());
+    EXPECT_EQ(requests[1].body, "name=&email=a%2Bb%40example.org&text=x" + deviceFields());
     for (const auto& r : requests) {
         EXPECT_EQ(r.header("Cookie"), "") << "no cookie is kept from the first reply";
         EXPECT_EQ(r.header("X-Session-Auth"), "");

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/base/ZQDigest.h"
 #include "core/settings/LanguageHandler.h"
 #include "feedback/FeedbackHttpRequest.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/LocalizedStrings.h"
 #include "platform/net/Reachability.h"
 #include "platform/testing/TestSupport.h"
@@ -19,6 +21,15 @@
 namespace feedbacktest {
 
 inline std::string text(const char* key) { return LanguageHandler::manager().stringForKey(key); }
+
+// The four fields after the form's three, as every upload from this machine ends.
+inline std::string deviceFields() {
+    const auto& device = platform::Device::current();
+    return "&app_version=" + FeedbackHttpRequest::escape(platform::Bundle::version()) +
+           "&udid=" + ZQDigest::md5sum(device.uniqueIdentifier()) +
+           "&device=" + FeedbackHttpRequest::escape(device.machineModel()) +
+           "&os_version=" + FeedbackHttpRequest::escape(device.systemVersion());
+}
 
 // The messages of the alerts up now, oldest first; answers them all.
 inline std::vector<std::string> takeAlerts() {
