@@ -44,8 +44,8 @@ void FGSegmentView::setItems(const std::vector<std::string>& titles) {
         x += w;
         button->setAdjustsImageWhenHighlighted(false);
         button->setTitle(titles[size_t(i)]);
-        button->addTarget(this, [this](Control& sender) { buttonPressed(static_cast<Button&>(sender)); },
-                          ControlEventTouchUpInside);
+        button->addTarget(
+            this, [this](Control& sender) { buttonPressed(static_cast<Button&>(sender)); }, ControlEventTouchUpInside);
 
         const Background& art = i == 0 ? kFirst : i == count - 1 ? kLast : kMiddle;
         button->setBackgroundImage(segmentPicture(art.normal, art.leftCap), ControlStateNormal);

@@ -22,7 +22,8 @@ HttpRequest::HttpRequest(std::string urlString, std::optional<std::string> sessi
     : urlString_(std::move(urlString)), sessionID_(std::move(sessionID)), bodyString_(std::move(parameters)) {}
 
 void HttpRequest::request() {
-    if (net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() == net::Reachability::NotReachable) {
+    if (net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() ==
+        net::Reachability::NotReachable) {
         alertErrorWithText(platform::LocalizedStrings::get("NO_INTERNET"));
         return;
     }

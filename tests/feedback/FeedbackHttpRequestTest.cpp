@@ -7,6 +7,7 @@
 
 using namespace platform;
 using feedbacktest::deviceFields;
+using feedbacktest::sentReply;
 using feedbacktest::takeAlerts;
 using feedbacktest::text;
 using feedbacktest::UploadFixture;
@@ -49,7 +50,7 @@ TEST(FeedbackHttpRequest, PostsTheSevenFieldsInOrder) {
 
 TEST(FeedbackHttpRequest, TheLogGetsNeitherTheTextsNorTheAddress) {
     UploadFixture f;
-    f.server.route("POST", FeedbackHttpRequest::kFeedbackPath, Value::dictionary({{"json", Value::dictionary({{"ok", 1}})}}));
+    f.server.route("POST", FeedbackHttpRequest::kFeedbackPath, sentReply());
     Log::Capture log;
     ASSERT_TRUE(UploadFixture::send("Secret%20Name", "me%40example.org", "private"));
     takeAlerts();
@@ -64,7 +65,8 @@ TEST(FeedbackHttpRequest, TheLogGetsNeitherTheTextsNorTheAddress) {
 // Every reply the server might give, with the one alert it brings or none; the request is gone after each.
 TEST(FeedbackHttpRequest, EachReplyBringsItsAlertOrNone) {
     UploadFixture f;
-    const std::string sent = text("FEEDBACK_WAS_SEND"), invalid = text("INVALID_EMAIL"), failed = LocalizedStrings::get("SOME_ERROR");
+    const std::string sent = text("FEEDBACK_WAS_SEND"), invalid = text("INVALID_EMAIL");
+    const std::string failed = LocalizedStrings::get("SOME_ERROR");
     ASSERT_FALSE(sent.empty());
     ASSERT_FALSE(invalid.empty());
     auto padded = [](size_t total) {  // {"ok":1,"pad":"xxx..."} of exactly `total` bytes
@@ -97,7 +99,9 @@ TEST(FeedbackHttpRequest, EachReplyBringsItsAlertOrNone) {
         {"three chunks", Value::dictionary({{"body", R"({"ok":1})"}, {"chunk", 3}, {"chunk_delay", 0.05}}), sent},
         {"at the limit", body(padded(HttpRequest::kMaxReplyBytes)), sent},
         {"over the limit", body(padded(HttpRequest::kMaxReplyBytes + 1)), failed},
-        {"redirect to ftp", Value::dictionary({{"status", 302}, {"headers", Value::dictionary({{"Location", "ftp://127.0.0.1/x"}})}}), failed},
+        {"redirect to ftp",
+         Value::dictionary({{"status", 302}, {"headers", Value::dictionary({{"Location", "ftp://127.0.0.1/x"}})}}),
+         failed},
         {"no answer in time", Value::dictionary({{"delay", 3}, {"body", R"({"ok":1})"}}), failed},
     };
     for (const auto& c : cases) {
@@ -115,7 +119,7 @@ TEST(FeedbackHttpRequest, EachReplyBringsItsAlertOrNone) {
 
 TEST(FeedbackHttpRequest, OfflineOrWithoutAServerNothingIsSent) {
     UploadFixture f;
-    f.server.route("POST", FeedbackHttpRequest::kFeedbackPath, Value::dictionary({{"json", Value::dictionary({{"ok", 1}})}}));
+    f.server.route("POST", FeedbackHttpRequest::kFeedbackPath, sentReply());
     net::Reachability::simulateStatusForTesting(net::Reachability::NotReachable);
     EXPECT_TRUE(UploadFixture::send("n", "e", "m"));
     EXPECT_EQ(takeAlerts(), std::vector<std::string>{LocalizedStrings::get("NO_INTERNET")});
@@ -135,7 +139,8 @@ TEST(FeedbackHttpRequest, OfflineOrWithoutAServerNothingIsSent) {
 TEST(HttpRequest, AGetCarriesTheSessionHeader) {
     UploadFixture f;
     f.server.route("GET", "/status", Value::dictionary({{"body", "fine"}}));
-    EXPECT_TRUE(UploadFixture::runToItsEnd(HttpRequest::initWithUrlString(f.server.url("/status"), "s-1", std::nullopt)));
+    EXPECT_TRUE(
+        UploadFixture::runToItsEnd(HttpRequest::initWithUrlString(f.server.url("/status"), "s-1", std::nullopt)));
     EXPECT_TRUE(takeAlerts().empty());
     auto requests = f.server.requests();
     ASSERT_EQ(requests.size(), 1u);

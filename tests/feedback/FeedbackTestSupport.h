@@ -22,6 +22,11 @@ namespace feedbacktest {
 
 inline std::string text(const char* key) { return LanguageHandler::manager().stringForKey(key); }
 
+// The server's answer to an upload it took.
+inline platform::Value sentReply() {
+    return platform::Value::dictionary({{"json", platform::Value::dictionary({{"ok", 1}})}});
+}
+
 // The four fields after the form's three, as every upload from this machine ends.
 inline std::string deviceFields() {
     const auto& device = platform::Device::current();
