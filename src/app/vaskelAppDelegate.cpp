@@ -19,6 +19,7 @@
 #include "core/touch/TouchInterfaceClasses.h"
 #include "feedback/FeedbackInterfaceClasses.h"
 #include "menu/MainMenu4.h"
+#include "menu/MenuLayoutClasses.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileUtil.h"
@@ -107,9 +108,11 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
     auto& defaults = UserDefaults::standard();
 
     std::set_terminate(terminateWithUncaughtException);
-    // The classes that interface files name, beyond the platform's own, before any screen loads one.
+    // The classes that interface files and layout files name, beyond the platform's and the layout
+    // kit's own, before any screen loads one.
     TouchInterfaceClasses::registerAll();
     FeedbackInterfaceClasses::registerAll();
+    MenuLayoutClasses::registerAll();
 
     auto first = Analytics::first();
     first->setAppVersion(platform::Bundle::version());

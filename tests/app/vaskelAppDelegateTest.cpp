@@ -8,6 +8,7 @@
 #include "app/StorageHelper.h"
 #include "app/vaskelAppDelegate.h"
 #include "core/base/Globals.h"
+#include "core/layout/ManualLayoutClassRegistry.h"
 #include "core/settings/LanguageHandler.h"
 #include "core/settings/SettingsManager.h"
 #include "menu/MainMenu4.h"
@@ -94,6 +95,8 @@ TEST(vaskelAppDelegate, StartUpShowsTheMenuInsideANavigationControllerWithItsBar
     EXPECT_EQ(displayScale, 2.0f);
     EXPECT_TRUE(delegate.preventDoubleReport());
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey("lastRanBlock"), "Pelkora: Initialization");
+    // Layout files may name the menu's classes.
+    EXPECT_TRUE(ManualLayoutClassRegistry::create("SimpleMainMenuButton", Value::dictionary()));
 }
 
 // A share queued in an earlier run finds its sharer at the next online start.

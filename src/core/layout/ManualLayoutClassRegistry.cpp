@@ -1,6 +1,5 @@
 #include "core/layout/ManualLayoutClassRegistry.h"
 
-#include <functional>
 #include <map>
 
 #include "core/layout/MLButtonView.h"
@@ -8,19 +7,14 @@
 #include "core/layout/MLImageView.h"
 
 namespace {
-using Factory = std::function<std::shared_ptr<ManualLayoutView>(const platform::Value&)>;
+using R = ManualLayoutClassRegistry;
 
-template <class T>
-Factory factory() {
-    return [](const platform::Value& entry) { return std::make_shared<T>(entry); };
-}
-
-const std::map<std::string, Factory>& factories() {
-    static const auto* table = new std::map<std::string, Factory>{
-        {"ManualLayoutView", factory<ManualLayoutView>()},
-        {"MLImageView", factory<MLImageView>()},
-        {"MLButtonView", factory<MLButtonView>()},
-        {"MLCardView", factory<MLCardView>()},
+std::map<std::string, R::Factory>& factories() {
+    static auto* table = new std::map<std::string, R::Factory>{
+        {"ManualLayoutView", R::factory<ManualLayoutView>()},
+        {"MLImageView", R::factory<MLImageView>()},
+        {"MLButtonView", R::factory<MLButtonView>()},
+        {"MLCardView", R::factory<MLCardView>()},
     };
     return *table;
 }
@@ -30,4 +24,8 @@ std::shared_ptr<ManualLayoutView> ManualLayoutClassRegistry::create(const std::s
                                                                     const platform::Value& entry) {
     auto it = factories().find(className);
     return it == factories().end() ? nullptr : it->second(entry);
+}
+
+void ManualLayoutClassRegistry::registerClass(const std::string& className, Factory factory) {
+    factories()[className] = std::move(factory);
 }
