@@ -9,6 +9,8 @@ Ball::Ball() : movingObject("animation/ball.png") {}
 void Ball::setMove() {
     if (isOnItsWay()) return;
     setCenter({100, parentFrame().height() - 10});
+    // The menu adds its figures fully transparent; the others show themselves when they start.
+    setAlpha(1);
     setSpeedX(-3, 5);
     startTicking();
 }

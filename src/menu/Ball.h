@@ -7,7 +7,7 @@
 class Ball : public movingObject {
 public:
     Ball();
-    // Starts at (100, parent height − 10), moving left and down; nothing while it is inside.
+    // Shows the ball at (100, parent height − 10), moving left and down; nothing while it is inside.
     void setMove() override;
     void move() override;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "MenuTestSupport.h"
+#include "TurnedRect.h"
 #include "menu/Ball.h"
 #include "menu/Coon.h"
 #include "menu/Yacht.h"
@@ -267,11 +268,29 @@ TEST(Balloon, RisesSwingingAndTurnsBackOnTheFirstTickBeyondAngleLimits) {
     EXPECT_EQ(big->center(), Point(100, 1024));
 }
 
+TEST(Balloon, IsDrawnTilted) {
+    MenuScreen screen(Device::Idiom::Phone);
+    auto b = std::make_shared<balloon>();
+    b->setImage(solid(Color::rgb(1, 0, 0)));
+    screen.root->addSubview(b);
+    b->setMove();
+    // Well into view, and then until it is turned near +0.4 radians.
+    screen.driver.advance(120 * kTick);
+    for (int i = 0; i < 100 && b->angle() < 0.38f; ++i) screen.driver.advance(kTick);
+    ASSERT_GE(b->angle(), 0.38f);
+    ASSERT_LT(b->frame().maxY(), 320);
+    const Bitmap frame = screen.driver.render();
+    EXPECT_TRUE(showsTurned(frame, b->center(), {60, 85}, b->angle(), Color::rgb(1, 0, 0)));
+    EXPECT_FALSE(showsTurned(frame, b->center(), {60, 85}, -b->angle(), Color::rgb(1, 0, 0)));
+}
+
 TEST(Ball, BouncesOffLeftTopAndBottomButFliesOutOnTheRight) {
     Stage stage;
     auto ball = stage.add<Ball>();
+    ball->setAlpha(0);  // as the menu adds it
     ball->setMove();
     EXPECT_EQ(ball->center(), Point(100, 310));
+    EXPECT_EQ(ball->alpha(), 1);
     stage.ticks(1);
     EXPECT_EQ(ball->center(), Point(97, 315));
     EXPECT_TRUE(ball->transform().isIdentity()) << "the turn lags a step behind";
