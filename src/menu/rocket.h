@@ -19,11 +19,11 @@ public:
     // Hides the rocket once its centre is 100 points above the top edge.
     void move() override;
 
-    // The puff steps, each run by a one-shot timer and scheduling the next.
-    // A new puff at the tail, the older one shrinking and fading.
+    // The puff steps, each run by a one-shot timer and scheduling the next, `delay` apart. The first
+    // puts cloud1 whole at the tail; the second shrinks and fades cloud1 and puts cloud2 at the tail.
     virtual void showFirstCloud();
     virtual void showSecondCloud();
-    // Both puffs fading; nothing in the application runs it.
+    // Both puffs fading, the first step 2 × delay later; nothing in the application runs it.
     virtual void thirdStep();
 
     const std::shared_ptr<platform::ui::ImageView>& cloud1() const { return cloud1_; }

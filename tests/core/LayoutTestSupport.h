@@ -3,6 +3,7 @@
 // target that writes down what it is told, and a screen to put views on.
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,13 @@ public:
     void writeText(const std::string& name, const std::string& text) const {
         platform::FileUtil::writeFileAtomically(platform::FileUtil::join(dir_.path(), name), text);
     }
+    // Links every file and folder of `folder` into the bundle: the application's own bundle
+    // (previousBundle()) when a test needs its pictures beside files of its own.
+    void linkContentsOf(const std::string& folder) const {
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            std::filesystem::create_symlink(entry.path(), std::filesystem::path(dir_.path()) / entry.path().filename());
+    }
+    const std::string& previousBundle() const { return previous_; }
 
 private:
     static void reload() {

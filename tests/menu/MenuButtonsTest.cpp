@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "DataBundle.h"
 #include "MenuButtonsTestSupport.h"
+#include "core/LayoutTestSupport.h"
 #include "core/layout/ManualLayoutContainer.h"
 #include "menu/MLBouncingView.h"
 #include "menu/MainMenuButton.h"
@@ -159,9 +159,12 @@ TEST(SimpleMainMenuButton, LaysOutItsIconAndDividerAtOnce) {
     }
 }
 
-// A layout file of the bundle places the three classes, which the menu registers at start-up.
+// A layout file of the bundle (tests/menu/data beside the application's bundle) places the three
+// classes, which the menu registers at start-up.
 TEST(MenuLayoutClasses, ALayoutFileBuildsAndShowsThem) {
-    DataBundle bundle;
+    layout_test::TempBundle bundle;
+    bundle.linkContentsOf(bundle.previousBundle());
+    bundle.linkContentsOf(AC_TEST_DATA_DIR);
     MenuLayoutClasses::registerAll();
     MenuScreen screen(Device::Idiom::Phone);
     auto page = std::make_shared<ManualLayoutContainer>(Rect(0, 0, 480, 320), "menu_buttons.plist");
