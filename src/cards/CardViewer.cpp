@@ -8,6 +8,7 @@
 #include "core/sound/RandomSoundPlayer.h"
 #include "core/touch/HomeButton.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
 
 using namespace platform::ui;
 
@@ -120,6 +121,50 @@ void CardViewer::playPageTurnSound() const {
     if (soundOn_ && magicSoundsOn_) RandomSoundPlayer::sharedPlayer().playSound();
 }
 
+void CardViewer::autoPlayCurrentCard() const {
+    if (!onScreen_ || !(autoPlay_ || kidMode_) || !soundOn_) return;
+    if (auto card = currentCard()) card->playSound(true);
+}
+
+void CardViewer::showSplash(View& view) {
+    auto splash = overlayingView_.lock();
+    if (!splash) {
+        splash = std::make_shared<View>();
+        splash->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+        splash->setBackgroundColor(Color::white());
+        splash->setUserInteractionEnabled(true);
+        overlayingView_ = splash;
+    }
+    splash->setFrame(view.bounds());
+    splash->setAlpha(1);
+    view.addSubview(splash);
+}
+
+void CardViewer::fadeSplash() {
+    std::weak_ptr<CardViewer> weak = std::static_pointer_cast<CardViewer>(shared_from_this());
+    auto splash = overlayingView_.lock();
+    View::animate(
+        kSplashDuration, 0, AnimationCurve::EaseOut,
+        [&] {
+            if (splash) splash->setAlpha(0);
+        },
+        [weak](bool) {
+            if (auto self = weak.lock()) self->splashDidStop();
+        });
+}
+
+void CardViewer::splashDidStop() {
+    if (auto splash = overlayingView_.lock()) splash->removeFromSuperview();
+    overlayingView_.reset();
+    autoPlayCurrentCard();
+}
+
+void CardViewer::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, true);
+    if (homeButton_) homeButton_->moveToDock(false);
+}
+
 void CardViewer::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     onScreen_ = true;
@@ -128,4 +173,13 @@ void CardViewer::viewDidAppear(bool animated) {
 void CardViewer::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
     onScreen_ = false;
+}
+
+void CardViewer::viewDidDisappear(bool animated) {
+    ViewController::viewDidDisappear(animated);
+    if (auto card = currentCard()) card->stopSound(true);
+}
+
+bool CardViewer::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) {
+    return isLandscape(orientation);
 }

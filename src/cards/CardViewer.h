@@ -1,8 +1,10 @@
 #pragma once
 // What the card viewers share: the six settings they read (in a fixed order) when made and on every
 // appearance, the current set's deck with the card on screen remembered by its set and card
-// identifiers, the operations a tap, a button or a setting may name, leaving, and kid mode's home
-// button. A viewer is a screen; make it through its own init functions. Main thread only.
+// identifiers, the operations a tap, a button or a setting may name, leaving, kid mode's home
+// button, the white splash that fades as the viewer comes on screen, the page-turn sound and the
+// autoplay, and landscape-only rotation. A viewer is a screen; make it through its own init
+// functions. Main thread only.
 
 #include <memory>
 #include <string>
@@ -36,12 +38,22 @@ public:
     void quit(platform::ui::View* sender);
     static const SelectorTable<CardViewer>& operations();
 
+    // The splash while it is up, else nullptr.
+    platform::ui::View* splash() const { return overlayingView_.lock().get(); }
+
     // Interface files connect their buttons through the table of operations.
     bool connectAction(platform::ui::Control& control, const std::string& operation, unsigned events) override;
 
-    // On screen from viewDidAppear to viewWillDisappear; subclasses pass both on.
+    // On screen from viewDidAppear to viewWillDisappear. Appearing hides the navigation bar and
+    // docks the home button; once off screen the card's sound fades out. Subclasses pass all on.
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    // Only the two landscape orientations.
+    bool shouldAutorotateToInterfaceOrientation(platform::ui::InterfaceOrientation orientation) override;
+
+    static constexpr double kSplashDuration = 0.75;
 
 protected:
     explicit CardViewer(std::string interfaceFileName = {});
@@ -63,9 +75,14 @@ protected:
     void proceedTapAction();
     // The page-turn sound, when sounds and page-turn sounds are on.
     void playPageTurnSound() const;
-    // Whether a card plays by itself after a turn or the splash: only on screen, so that a turn
-    // or splash that ends after the viewer left plays nothing over the screen beneath.
-    bool shouldAutoPlay() const { return onScreen_ && (autoPlay_ || kidMode_) && soundOn_; }
+    // After a turn or the splash, with autoplay or kid mode and sound on, the card plays by itself;
+    // only on screen, so that a turn or splash that ends after the viewer left plays nothing over
+    // the screen beneath.
+    void autoPlayCurrentCard() const;
+    // A white view over the whole view, on top, swallowing touches; one at a time.
+    void showSplash(platform::ui::View& view);
+    // Fades the splash out; at the end it goes and the card autoplays (also with no splash left).
+    void fadeSplash();
 
     // The settings, as read last.
     bool shuffleEnabled_ = false;
@@ -78,10 +95,12 @@ protected:
 private:
     void readSettings();
     void homeButtonTapped(HomeButton* sender);
+    void splashDidStop();
 
     std::shared_ptr<CardsData> cards_;
     std::shared_ptr<HomeButton> homeButton_;
     std::string shownSetId_;
     std::string shownCardId_;
+    std::weak_ptr<platform::ui::View> overlayingView_;  // the view tree holds it
     bool onScreen_ = false;
 };

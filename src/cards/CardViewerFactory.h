@@ -1,6 +1,7 @@
 #pragma once
-// The card viewer that the "kFlipAnimation" setting names. Names are looked up in a fixed table of
-// viewer classes; a name the table lacks is logged and gives the single-card viewer. The main menu,
+// The card viewer that the "kFlipAnimation" setting names: "CardsController" the single-card viewer,
+// any name beginning "EMEAGL" the book viewer; a name of neither kind is logged and gives the
+// single-card viewer. The main menu,
 // the alphabet tables and the settings hub open their viewers through it. Main thread only.
 
 #include <memory>

@@ -13,7 +13,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
 
 using namespace platform::ui;
 
@@ -72,14 +71,7 @@ void CardsController::viewDidLoad() {
         updateHomeButton(*view());
     }
 
-    // It swallows touches while it is up.
-    auto splash = std::make_shared<View>(view()->bounds());
-    splash->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
-    splash->setBackgroundColor(Color::white());
-    splash->setAlpha(1);
-    splash->setUserInteractionEnabled(true);
-    view()->addSubview(splash);
-    overlayingView_ = splash;
+    showSplash(*view());
 
     struct Arrow {
         const std::shared_ptr<Button>& button;
@@ -94,10 +86,8 @@ void CardsController::viewDidLoad() {
 }
 
 void CardsController::viewWillAppear(bool animated) {
-    CardViewer::viewWillAppear(animated);
     CrashBreadcrumb::enter(kBreadcrumb);
-    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, true);
-    if (homeButton()) homeButton()->moveToDock(false);
+    CardViewer::viewWillAppear(animated);
 
     syncDeck();
     // Kid mode switched off while covered brings the buttons back, or the viewer could not be left.
@@ -110,34 +100,9 @@ void CardsController::viewWillAppear(bool animated) {
 
 void CardsController::viewDidAppear(bool animated) {
     CardViewer::viewDidAppear(animated);
-    playPageTurnSound();
     // Later appearances have no splash left and run the same steps: sound, a pause, autoplay.
-    std::weak_ptr<CardsController> weak = std::static_pointer_cast<CardsController>(shared_from_this());
-    auto splash = overlayingView_.lock();
-    View::animate(
-        kSplashDuration, 0, AnimationCurve::EaseOut,
-        [&] {
-            if (splash) splash->setAlpha(0);
-        },
-        [weak](bool) {
-            if (auto self = weak.lock()) self->splashDidStop();
-        });
-}
-
-void CardsController::splashDidStop() {
-    if (auto splash = overlayingView_.lock()) splash->removeFromSuperview();
-    overlayingView_.reset();
-    if (shouldAutoPlay())
-        if (auto card = currentCard()) card->playSound(true);
-}
-
-void CardsController::viewDidDisappear(bool animated) {
-    CardViewer::viewDidDisappear(animated);
-    if (auto card = currentCard()) card->stopSound(true);
-}
-
-bool CardsController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) {
-    return isLandscape(orientation);
+    playPageTurnSound();
+    fadeSplash();
 }
 
 void CardsController::willRotateToInterfaceOrientation(InterfaceOrientation orientation, double duration) {
@@ -175,8 +140,7 @@ void CardsController::animateFlip(Transition transition) {
 }
 
 void CardsController::flipDidStop() {
-    if (shouldAutoPlay())
-        if (auto card = currentCard()) card->playSound(true);
+    autoPlayCurrentCard();
     blockUserInteraction_ = false;
 }
 

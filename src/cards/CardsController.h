@@ -25,7 +25,6 @@ public:
     static constexpr const char* kInterfaceFile = "CardsController";
     static constexpr const char* kBreadcrumb = "Pelkora: Cards controller - uikit";
     static constexpr double kFlipDuration = 0.75;
-    static constexpr double kSplashDuration = 0.75;
 
     // Over the current set's deck, at its first card.
     static std::shared_ptr<CardsController> init();
@@ -39,8 +38,6 @@ public:
     const std::shared_ptr<platform::ui::Button>& nextButton() const { return nextButton_; }
     const std::shared_ptr<platform::ui::Button>& prevButton() const { return prevButton_; }
     const std::shared_ptr<platform::ui::Button>& backButton() const { return backButton_; }
-    // The splash while it is up, else nullptr.
-    platform::ui::View* splash() const { return overlayingView_.lock().get(); }
     // A flip is running: turns and replays are ignored meanwhile.
     bool isFlipping() const { return blockUserInteraction_; }
 
@@ -63,21 +60,17 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
-    bool shouldAutorotateToInterfaceOrientation(platform::ui::InterfaceOrientation orientation) override;
     void willRotateToInterfaceOrientation(platform::ui::InterfaceOrientation orientation, double duration) override;
 
 private:
     void turn(platform::ui::View* sender, bool forward);
     void showPicture(const Card& card, platform::ui::InterfaceOrientation orientation);
     void showButtons(bool shown);
-    void splashDidStop();
     void flipDidStop();
 
     std::shared_ptr<platform::ui::Button> nextButton_;
     std::shared_ptr<platform::ui::Button> prevButton_;
     std::shared_ptr<platform::ui::Button> backButton_;
     std::shared_ptr<platform::ui::ImageView> cardImage_;
-    std::weak_ptr<platform::ui::View> overlayingView_;  // the view tree holds it
     bool blockUserInteraction_ = false;
 };

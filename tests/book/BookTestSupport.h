@@ -1,7 +1,7 @@
 #pragma once
-// What the book's tests share: the device globals, the fixture bundle of button atlases, a book that is
-// always cleaned up, a data source and delegates that record their calls, pictures, pixel checks, and a
-// GL table that counts calls and reports injected errors.
+// What the book's tests share: the device globals, the fixture bundle of button atlases, a book that
+// is always cleaned up, a data source and delegates that record their calls, pictures, pixel checks,
+// and a GL table that counts calls and reports injected errors.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include "book/EMBookDataSource.h"
 #include "book/EMBookViewDelegate.h"
 #include "book/EMEAGLBookView.h"
-#include "core/base/Globals.h"
 #include "core/base/SelectorTable.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
@@ -23,32 +22,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
+#include "support/DeviceGlobals.h"
 #include "support/EnvScope.h"
 
 namespace booktest {
 
-// The start-up's globals for one device, and the platform's device to match, restored afterwards.
-class DeviceGlobals {
-public:
-    DeviceGlobals(bool tablet, float scale)
-        : tablet_(isIpad), scale_(displayScale), idiom_(platform::Device::current().idiom()),
-          deviceScale_(platform::Device::current().scale()) {
-        isIpad = tablet;
-        displayScale = scale;
-        platform::Device::configure(tablet ? platform::Device::Idiom::Pad : platform::Device::Idiom::Phone, scale);
-    }
-    ~DeviceGlobals() {
-        isIpad = tablet_;
-        displayScale = scale_;
-        platform::Device::configure(idiom_, deviceScale_);
-    }
-
-private:
-    bool tablet_;
-    float scale_;
-    platform::Device::Idiom idiom_;
-    double deviceScale_;
-};
+using testsupport::DeviceGlobals;
 
 // The bundle of tests/book/data for the scope: the button resource "TestButtons" (atlas lists for each
 // device and scale, the tablet's picture and layout).

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "CardsControllerTestSupport.h"
+#include "ViewerTestSupport.h"
 #include "core/statistics/CrashBreadcrumb.h"
 #include "core/touch/HomeButton.h"
 #include "core/touch/SwipeRecognizingView.h"

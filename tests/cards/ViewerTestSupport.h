@@ -1,6 +1,7 @@
 #pragma once
-// The single-card viewer over the real bundle's set "0", unpacked into a temporary home, in an
-// offscreen window on the manual clock, pushed over a plain screen or presented over it.
+// A card viewer over the real bundle's set "0", unpacked into a temporary home, in an offscreen
+// window on the manual clock (with the device globals the book reads), pushed over a plain screen or
+// presented over it.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/DeviceGlobals.h"
 
 namespace viewer_test {
 
@@ -62,13 +64,15 @@ inline double mismatch(const platform::ui::Bitmap& frame, const Rect& area, cons
     return double(off) / (expected.width() * expected.height());
 }
 
-class ViewerFixture : public ::testing::Test {
+template <class Viewer>
+class ViewerFixtureFor : public ::testing::Test {
 protected:
     platform::test::TempHome home;
     std::unique_ptr<platform::ui::TestDriver> driver;
+    std::unique_ptr<testsupport::DeviceGlobals> globals;
     std::shared_ptr<platform::ui::ViewController> beneath;
     std::shared_ptr<platform::ui::NavigationController> navigation;
-    std::shared_ptr<CardsController> viewer;
+    std::shared_ptr<Viewer> viewer;
 
     void SetUp() override {
         for (auto [archive, folder] : {std::pair{"animals.zip", "set0"}, std::pair{"english.zip", "set1"}})
@@ -89,6 +93,9 @@ protected:
     }
     void TearDown() override {
         viewer.reset();
+        navigation.reset();
+        beneath.reset();
+        globals.reset();
         driver.reset();
         cards_test::waitForCatalogue();
     }
@@ -100,16 +107,18 @@ protected:
         viewer.reset();
         navigation.reset();
         beneath.reset();
+        globals.reset();
         driver.reset();
         driver = std::make_unique<platform::ui::TestDriver>(idiom, scale);
+        globals = std::make_unique<testsupport::DeviceGlobals>(idiom == platform::Device::Idiom::Pad, float(scale));
         beneath = std::make_shared<platform::ui::ViewController>();
         navigation = std::make_shared<platform::ui::NavigationController>(beneath);
         driver->show(navigation);
     }
     // Pushes (or presents) the viewer without animation; the splash is still up.
-    void open(std::shared_ptr<CardsController> made = nullptr, bool presented = false) {
+    void open(std::shared_ptr<Viewer> made = nullptr, bool presented = false) {
         if (!driver) makeWindow();
-        viewer = made ? made : CardsController::init();
+        viewer = made ? made : Viewer::init();
         if (presented) beneath->presentModalViewController(viewer, false);
         else navigation->pushViewController(viewer, false);
         driver->render();  // a first frame, as on screen
@@ -117,19 +126,17 @@ protected:
     // Fades the splash and silences the card it autoplays, so that later plays are new ones.
     void settle() {
         const bool autoplays = (switchOn(settingAutoPlay) || switchOn(settingKidMode)) && switchOn(settingSoundOn);
-        driver->advance(CardsController::kSplashDuration + 0.05);
+        driver->advance(CardViewer::kSplashDuration + 0.05);
         ASSERT_EQ(viewer->splash(), nullptr);
         if (autoplays) {
             ASSERT_TRUE(waitForPlay(viewer->currentCard()));
             viewer->currentCard()->stopSound(false);
         }
     }
-    void openAndSettle(std::shared_ptr<CardsController> made = nullptr) {
+    void openAndSettle(std::shared_ptr<Viewer> made = nullptr) {
         open(std::move(made));
         settle();
     }
-    void finishFlip() { driver->advance(CardsController::kFlipDuration + 0.05); }
-
     static bool switchOn(const char* key) { return SettingsManager::manager().boolSwitchSettingForKey(key)->value(); }
     // Silences every card at once.
     void stopAllSounds() {
@@ -144,15 +151,6 @@ protected:
         return card->player() == nullptr;
     }
 
-    Rect pictureArea() const { return viewer->cardImage()->convertRectToView(viewer->cardImage()->bounds(), nullptr); }
-    double mismatchWith(const std::shared_ptr<Card>& card) {
-        auto image = card->cardImageForOrientation(viewer->interfaceOrientation());
-        EXPECT_TRUE(image) << card->cardId();
-        return image ? mismatch(driver->render(), pictureArea(), *image) : 1.0;
-    }
-    // Scaled pictures differ from the reference by a few per cent at most, other cards by over ten.
-    bool showsFlat(const std::shared_ptr<Card>& card) { return mismatchWith(card) < 0.03; }
-
     std::shared_ptr<Card> cardAt(int position) const {
         const auto& deck = viewer->cards();
         return deck->allCards()[deck->cardsOrder()[size_t(position)]];
@@ -162,6 +160,27 @@ protected:
     static Point centerOf(const platform::ui::View& view) {
         return view.convertPointToView(Point{view.bounds().width() / 2, view.bounds().height() / 2}, nullptr);
     }
+
+    // Where the viewer shows the card's picture, in window points.
+    virtual Rect pictureArea() const = 0;
+    double mismatchWith(const std::shared_ptr<Card>& card) {
+        auto image = card->cardImageForOrientation(viewer->interfaceOrientation());
+        EXPECT_TRUE(image) << card->cardId();
+        return image ? mismatch(driver->render(), pictureArea(), *image) : 1.0;
+    }
+    // Scaled pictures differ from the reference by a few per cent at most, other cards by over ten.
+    bool showsFlat(const std::shared_ptr<Card>& card) { return mismatchWith(card) < 0.03; }
+};
+
+// The single-card viewer's picture and gestures.
+class ViewerFixture : public ViewerFixtureFor<CardsController> {
+protected:
+    void finishFlip() { driver->advance(CardsController::kFlipDuration + 0.05); }
+
+    Rect pictureArea() const override {
+        return viewer->cardImage()->convertRectToView(viewer->cardImage()->bounds(), nullptr);
+    }
+
     void swipe(bool toTheLeft) {
         const Point middle = centerOf(*viewer->cardImage());
         driver->drag(middle, Point{middle.x + (toTheLeft ? -200 : 200), middle.y + 10}, 1000);
