@@ -1,8 +1,8 @@
 #pragma once
 // The card viewer that the "kFlipAnimation" setting names: "CardsController" the single-card viewer,
 // any name beginning "EMEAGL" the book viewer; a name of neither kind is logged and gives the
-// single-card viewer. The main menu,
-// the alphabet tables and the settings hub open their viewers through it. Main thread only.
+// single-card viewer. The main menu, the alphabet tables and the settings hub open their viewers
+// through it. Main thread only.
 
 #include <memory>
 #include <string>

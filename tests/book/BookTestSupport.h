@@ -1,7 +1,7 @@
 #pragma once
-// What the book's tests share: the device globals, the fixture bundle of button atlases, a book that
-// is always cleaned up, a data source and delegates that record their calls, pictures, pixel checks,
-// and a GL table that counts calls and reports injected errors.
+// What the book's tests share: the device globals, the fixture bundle of button atlases, a book that is
+// always cleaned up, a data source and delegates that record their calls, pictures, pixel checks, and a
+// GL table that counts calls and reports injected errors.
 
 #include <gtest/gtest.h>
 
