@@ -7,6 +7,7 @@
 
 #include "app/NamedException.h"
 #include "app/StorageHelper.h"
+#include "cards/CardsInterfaceClasses.h"
 #include "core/catalogue/CardSetsManager.h"
 #include "core/statistics/CrashBreadcrumb.h"
 #include "core/base/Globals.h"
@@ -111,6 +112,7 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
     // The classes that interface files and layout files name, beyond the platform's and the layout
     // kit's own, before any screen loads one.
     TouchInterfaceClasses::registerAll();
+    CardsInterfaceClasses::registerAll();
     FeedbackInterfaceClasses::registerAll();
     MenuLayoutClasses::registerAll();
 
