@@ -108,6 +108,11 @@ void Button::setImageEdgeInsets(const EdgeInsets& insets) {
     setNeedsLayout();
 }
 
+void Button::setAdjustsImageWhenDisabled(bool adjusts) {
+    adjustsDisabledImage_ = adjusts;
+    update();
+}
+
 void Button::stateDidChange() { update(); }
 
 void Button::update() {
@@ -121,6 +126,9 @@ void Button::update() {
     };
     background_->setImage(pick(backgrounds_, darkBackground_));
     image_->setImage(pick(images_, darkImage_));
+    const bool lighten = !isEnabled() && adjustsDisabledImage_;
+    background_->setAlpha(lighten && !backgrounds_.has(ControlStateDisabled) ? kDisabledImageAlpha : 1);
+    image_->setAlpha(lighten && !images_.has(ControlStateDisabled) ? kDisabledImageAlpha : 1);
     const std::string* t = titles_.find(s);
     title_->setText(t ? *t : std::string());
     title_->setTextColor(titleColor(s));

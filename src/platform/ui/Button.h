@@ -1,7 +1,8 @@
 #pragma once
 // A push button: a background image stretched over it, an image and a title side by side on it,
 // each chosen by state (normal, highlighted, disabled, selected; a state without its own falls back
-// to normal). Pressed without a highlighted image, it shows its images darkened. The picture keeps
+// to normal). Pressed without a highlighted image, it shows its images darkened; disabled without a
+// disabled image, lighter (drawn at kDisabledImageAlpha). The picture keeps
 // inside its edge insets and, when larger than that space, shrinks to fit it with its proportions;
 // the title wraps or is cut as its label's line-break mode and number of lines say.
 //
@@ -41,6 +42,9 @@ public:
 
     bool adjustsImageWhenHighlighted() const { return adjustsImage_; }
     void setAdjustsImageWhenHighlighted(bool adjusts);
+    static constexpr double kDisabledImageAlpha = 0.4;
+    bool adjustsImageWhenDisabled() const { return adjustsDisabledImage_; }
+    void setAdjustsImageWhenDisabled(bool adjusts);
     const EdgeInsets& imageEdgeInsets() const { return imageInsets_; }
     void setImageEdgeInsets(const EdgeInsets& insets);
 
@@ -82,6 +86,7 @@ private:
     PerState<Color> titleColors_, shadowColors_;
     Darkened darkImage_, darkBackground_;
     bool adjustsImage_ = true;
+    bool adjustsDisabledImage_ = true;
 };
 
 }  // namespace platform::ui

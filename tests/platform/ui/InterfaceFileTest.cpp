@@ -240,13 +240,13 @@ TEST(InterfaceFile, EveryPlatformClassAndKeyIsMadeAndRendered) {
     screen->setView(root);
     driver.show(screen);
     Bitmap b = driver.render();
-    const Px white{255, 255, 255, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    const Px white{255, 255, 255, 255}, green{0, 255, 0, 255};
     EXPECT_EQ(b.pixel(20, 20), white);                     // the hidden red box
     EXPECT_TRUE(near(b.pixel(70, 20), Px{128, 128, 255, 255}));  // half a blue box over white
     EXPECT_TRUE(near(b.pixel(110, 10), Px{255, 128, 128, 255}));  // half red, inside the clipping box
     EXPECT_EQ(b.pixel(130, 30), white);                    // and cut off outside it
     EXPECT_EQ(b.pixel(170, 10), green);
-    EXPECT_EQ(b.pixel(252, 62), blue);  // the button's background picture
+    EXPECT_TRUE(near(b.pixel(252, 62), Px{153, 153, 255, 255}));  // the button's background picture, lighter: disabled
     EXPECT_EQ(b.pixel(50, 160), green);  // the scroll view's second page
     int red = 0;
     for (int y = 60; y < 120; ++y)

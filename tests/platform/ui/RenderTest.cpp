@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -190,4 +192,15 @@ TEST(Button, HighlightsWhilePressedAndActsOnTouchUpInside) {
     button->setEnabled(false);
     driver.tap({110, 110});
     EXPECT_EQ(downs, 4);
+
+    // Disabled, the picture shows lighter, unless it has a disabled picture of its own or is told not to.
+    auto near = [](Px a, Px b) { return std::abs(a.red - b.red) <= 2 && std::abs(a.green - b.green) <= 2 && std::abs(a.blue - b.blue) <= 2; };
+    EXPECT_TRUE(near(driver.pixel({125, 125}), Px{153, 255, 153, 255}));
+    button->setAdjustsImageWhenDisabled(false);
+    EXPECT_EQ(driver.pixel({125, 125}), kGreen);
+    button->setAdjustsImageWhenDisabled(true);
+    button->setImage(solid(2, 2, Color::rgb(0, 0, 1)), ControlStateDisabled);
+    EXPECT_EQ(driver.pixel({125, 125}), kBlue);
+    button->setEnabled(true);
+    EXPECT_EQ(driver.pixel({125, 125}), kGreen);
 }
