@@ -1,18 +1,14 @@
-// Frames of the voice-recording screen over the real bundle's set "0" (33 cards, one section per letter,
-// every row with its three buttons, on the paper background) while a fling decelerates from the top
-// of the table to its bottom: each frame steps the clock by 1/60 s (the rows move, the table reuses
-// cells and their buttons are set again) and renders the window, headless. Tablet 1024 x 768 at
-// scale 1 and phone 480 x 320 at scale 2; goal: a frame within 16 ms, at the median and at the 95th
-// percentile.
+// Scroll frames of the voice-recording screen over the real bundle's set "0" (33 cards, one section
+// per letter, every row with its three buttons, on the paper background), measured as in
+// TableFlingFrames.h. Tablet 1024 x 768 at scale 1 and phone 480 x 320 at scale 2; goal: a frame
+// within 16 ms, at the median and at the 95th percentile.
+#include "TableFlingFrames.h"
 #include "UiBenchMain.h"
 
 #include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "cards/CardsInterfaceClasses.h"
 #include "cards/RecordController.h"
@@ -22,19 +18,14 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ZipExtractor.h"
-#include "platform/ui/Bitmap.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TableView.h"
 #include "platform/ui/TestDriver.h"
-#include "platform/ui/Window.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
 using namespace platform::ui;
 
 namespace {
-constexpr double kFrameGoalMs = 16;
-
 // The catalogue with set "0" unpacked, in a home of its own for the whole run.
 CardSetsManager& catalogue() {
     static CardSetsManager* made = [] {
@@ -58,43 +49,13 @@ CardSetsManager& catalogue() {
 void BM_RecordScreenFling(benchmark::State& state, Device::Idiom idiom, double scale, double percentile) {
     auto set = catalogue().getSetWithId("0");
     TestDriver driver(idiom, scale);
-    Window& window = driver.window();
     auto navigation = std::make_shared<NavigationController>(std::make_shared<ViewController>());
     navigation->setNavigationBarHidden(false, false);
     driver.show(navigation);
     auto screen = RecordController::initWithCards(set->getCards());
     navigation->pushViewController(screen, false);
-    TableView& table = *screen->tableView();
-    Bitmap frame(int(window.width() * scale), int(window.height() * scale), scale);
-    window.render(frame);
-
-    const double w = window.width(), h = window.height();
-    auto fling = [&] {
-        table.setContentOffset({0, 0});
-        driver.drag({w / 3, h * 0.9}, {w / 3, h * 0.2}, 24000);
-    };
-    fling();
-    std::vector<double> ms;
-    double deepest = 0;
-    for (auto _ : state) {
-        if (!table.isDecelerating()) fling();
-        const auto start = std::chrono::steady_clock::now();
-        driver.advance(1.0 / 60);
-        window.render(frame);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1000);
-        deepest = std::max(deepest, table.contentOffset().y);
-        benchmark::DoNotOptimize(frame.data());
-    }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double p) { return ms[std::min(ms.size() - 1, size_t(p / 100 * double(ms.size())))]; };
-    state.counters["frame_median_ms"] = at(50);
-    state.counters["frame_p95_ms"] = at(95);
-    state.counters["goal_ratio"] = at(percentile) / kFrameGoalMs;
+    measureTableFling(state, driver, *screen->tableView(), driver.window().width() / 3, percentile);
     state.counters["rows"] = double(set->cards().size());
-    // 1 or more: the flings reached the bottom.
-    state.counters["travel_ratio"] = deepest / (table.contentSize().height - table.bounds().height());
 }
 
 BENCHMARK_CAPTURE(BM_RecordScreenFling, tablet_median, Device::Idiom::Pad, 1.0, 50.0)

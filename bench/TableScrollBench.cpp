@@ -3,15 +3,12 @@
 // (the deceleration moves the rows, the table takes cells from the reuse pool and places them) and
 // renders the window, headless (Qt's offscreen platform). Tablet 1024 x 768 at scale 1 and phone
 // 480 x 320 at scale 2; goal: a frame within 16 ms, at the median and at the 95th percentile.
+#include "TableFlingFrames.h"
 #include "UiBenchMain.h"
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
-#include <vector>
 
 #include "platform/foundation/Device.h"
-#include "platform/ui/Bitmap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -23,8 +20,6 @@ using namespace platform;
 using namespace platform::ui;
 
 namespace {
-constexpr double kFrameGoalMs = 16;
-
 struct Rows : TableViewDataSource, TableViewDelegate {
     int made = 0;
     int numberOfSectionsInTableView(TableView&) override { return 20; }
@@ -62,38 +57,9 @@ void BM_GroupedTableFling(benchmark::State& state, Device::Idiom idiom, double s
     table->setDataSource(rows);
     table->setDelegate(rows);
     window.rootView()->addSubview(table);
-    Bitmap frame(int(window.width() * scale), int(window.height() * scale), scale);
-    window.render(frame);
-
-    // A flick hard enough to carry the rows from the top to the bottom, where they bounce.
-    const double h = window.height();
-    auto fling = [&] {
-        table->setContentOffset({0, 0});
-        driver.drag({window.width() / 2, h * 0.9}, {window.width() / 2, h * 0.1}, 24000);
-    };
-    fling();
-    std::vector<double> ms;
-    double deepest = 0;
-    for (auto _ : state) {
-        if (!table->isDecelerating()) fling();
-        const auto start = std::chrono::steady_clock::now();
-        driver.advance(1.0 / 60);
-        window.render(frame);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1000);
-        deepest = std::max(deepest, table->contentOffset().y);
-        benchmark::DoNotOptimize(frame.data());
-    }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double p) { return ms[std::min(ms.size() - 1, size_t(p / 100 * double(ms.size())))]; };
-    state.counters["frame_median_ms"] = at(50);
-    state.counters["frame_p95_ms"] = at(95);
-    state.counters["goal_ratio"] = at(percentile) / kFrameGoalMs;
+    measureTableFling(state, driver, *table, window.width() / 2, percentile);
     state.counters["cells_made"] = rows->made;
     state.counters["rows"] = 200;
-    // 1 or more: the flings reached the bottom.
-    state.counters["travel_ratio"] = deepest / (table->contentSize().height - h);
 }
 
 BENCHMARK_CAPTURE(BM_GroupedTableFling, tablet_median, Device::Idiom::Pad, 1.0, 50.0)
