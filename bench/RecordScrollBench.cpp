@@ -50,7 +50,6 @@ void BM_RecordScreenFling(benchmark::State& state, Device::Idiom idiom, double s
     auto set = catalogue().getSetWithId("0");
     TestDriver driver(idiom, scale);
     auto navigation = std::make_shared<NavigationController>(std::make_shared<ViewController>());
-    navigation->setNavigationBarHidden(false, false);
     driver.show(navigation);
     auto screen = RecordController::initWithCards(set->getCards());
     navigation->pushViewController(screen, false);

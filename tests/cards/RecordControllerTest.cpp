@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CardsControllerTestSupport.h"
 #include "cards/CardsInterfaceClasses.h"
 #include "cards/RecordCell.h"
 #include "cards/RecordController.h"
@@ -20,12 +21,9 @@
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/AudioSpies.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/LocalizedStrings.h"
-#include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/ZipExtractor.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -48,26 +46,15 @@ namespace {
 Recorder& recorder() { return Recorder::sharedRecorder(); }
 std::string text(const char* key) { return LanguageHandler::manager().stringForKey(key); }
 
-Point centerOf(const View& view) {
-    return view.convertPointToView(Point{view.bounds().width() / 2, view.bounds().height() / 2}, nullptr);
-}
-
 // The recording screen over the built-in set "0" (33 cards), pushed onto a navigation controller in an
 // offscreen window on the manual clock; recordings hear a tone.
-class RecordControllerTest : public ::testing::Test {
+class RecordControllerTest : public viewer_test::ViewerFixture {
 protected:
-    platform::test::TempHome home;
-    std::unique_ptr<TestDriver> driver;
-    std::shared_ptr<NavigationController> navigation;
     std::shared_ptr<RecordController> screen;
 
     void SetUp() override {
-        ASSERT_TRUE(platform::ZipExtractor::extract(platform::Bundle::pathForResource("animals.zip"),
-                                                    platform::Paths::caches() + "/set0")
-                        .ok());
+        ViewerFixture::SetUp();
         CardsInterfaceClasses::registerAll();
-        CardSetsManager::manager();
-        ASSERT_TRUE(cards_test::waitForCatalogue());
         AudioSession::sharedInstance().setCaptureSource(CaptureSource::tone(440));
     }
     void TearDown() override {
@@ -80,21 +67,16 @@ protected:
         if (screen)
             for (const auto& card : screen->cards()->allCards()) card->stopSound(false);
         screen.reset();
-        navigation.reset();
-        driver.reset();
+        ViewerFixture::TearDown();
         AudioSession::sharedInstance().setCaptureSource(nullptr);
         CardSetsManager::resetForTesting();
     }
 
-    static std::shared_ptr<CardSet> set0() { return CardSetsManager::manager().getSetWithId("0"); }
-
-    // Pushes the screen over a plain one, without animation, and draws a first frame.
-    void open(std::shared_ptr<CardsData> deck = nullptr, Device::Idiom idiom = Device::Idiom::Pad, double scale = 1) {
-        driver = std::make_unique<TestDriver>(idiom, scale);
-        navigation = std::make_shared<NavigationController>(std::make_shared<ViewController>());
-        navigation->setNavigationBarHidden(false, false);
-        driver->show(navigation);
-        screen = RecordController::initWithCards(deck ? deck : set0()->getCards());
+    // Pushes the screen without animation and draws a first frame.
+    void openScreen(std::shared_ptr<CardsData> deck = nullptr, Device::Idiom idiom = Device::Idiom::Pad,
+                    double scale = 1) {
+        makeWindow(idiom, scale);
+        screen = RecordController::initWithCards(deck ? deck : set("0")->getCards());
         navigation->pushViewController(screen, false);
         driver->render();
     }
@@ -168,7 +150,7 @@ TEST_F(RecordControllerTest, SectionsFollowCharacterCodesAndRowsTheDeckOrder) {
                                              ->cards());
     deck->setShuffle(true);
     deck->reset();
-    open(deck);
+    openScreen(deck);
     // Ё (U+0401) sorts before А (U+0410); letters are grouped by their exact text.
     EXPECT_EQ(screen->sectionNames(), (std::vector<std::string>{"Ё", "А", "Б", "а"}));
     ASSERT_EQ(table().numberOfSections(), 4);
@@ -199,7 +181,7 @@ TEST_F(RecordControllerTest, HeadersShowTheLetterTallerAboveTheFirstSection) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        open(nullptr, c.idiom, 2);
+        openScreen(nullptr, c.idiom, 2);
         EXPECT_EQ(screen->heightForHeaderInSection(table(), c.section), c.height);
         auto header = screen->viewForHeaderInSection(table(), c.section);
         ASSERT_EQ(header->subviews().size(), 1u);
@@ -216,8 +198,8 @@ TEST_F(RecordControllerTest, HeadersShowTheLetterTallerAboveTheFirstSection) {
 }
 
 TEST_F(RecordControllerTest, OneRecordingLocksEveryOtherRowUntilItEnds) {
-    open();
-    const auto cards = set0()->cards();
+    openScreen();
+    const auto cards = set("0")->cards();
     auto first = rowOf(cards[0]);
     ASSERT_TRUE(first);
     expectEveryRowIdle();
@@ -253,9 +235,9 @@ TEST_F(RecordControllerTest, OneRecordingLocksEveryOtherRowUntilItEnds) {
 }
 
 TEST_F(RecordControllerTest, CleanSlidesTheButtonsRightAndFadesCleanOut) {
-    const auto card = set0()->cards()[2];
+    const auto card = set("0")->cards()[2];
     giveRecording(card);
-    open();
+    openScreen();
     auto row = rowOf(card);
     ASSERT_TRUE(row);
     expectPlaced(*row);
@@ -284,9 +266,9 @@ TEST_F(RecordControllerTest, CleanSlidesTheButtonsRightAndFadesCleanOut) {
 }
 
 TEST_F(RecordControllerTest, EraseAllAsksFirstAndDeletesEveryRecordingOfTheSet) {
-    const auto cards = set0()->cards();
+    const auto cards = set("0")->cards();
     for (size_t i : {0u, 1u, 32u}) giveRecording(cards[i]);
-    open();
+    openScreen();
     auto tapEraseAll = [&] {
         driver->tap(Point{driver->window().width() - 16, 22});
         ASSERT_TRUE(driver->alertVisible());
@@ -321,13 +303,10 @@ TEST_F(RecordControllerTest, EraseAllAsksFirstAndDeletesEveryRecordingOfTheSet) 
 }
 
 TEST_F(RecordControllerTest, SelectingPlaysTheRowAndLeavingFadesStopsAndSaves) {
-    open();
+    openScreen();
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey(CrashBreadcrumb::kLastRanBlockKey),
               RecordController::kBreadcrumb);
-    const auto cards = set0()->cards();
-    auto waitForPlay = [](const std::shared_ptr<Card>& card) {
-        return pumpUntil([&] { return card->player() != nullptr; });
-    };
+    const auto cards = set("0")->cards();
 
     tap(*rowOf(cards[3])->cardName());
     ASSERT_TRUE(waitForPlay(cards[3]));
@@ -378,9 +357,9 @@ TEST_F(RecordControllerTest, RowsComeFromTheShippedFileWithEveryViewAndAction) {
         EXPECT_TRUE(view->isDescendantOf(&made->contentView()));
     }
 
-    const auto cards = set0()->cards();
+    const auto cards = set("0")->cards();
     giveRecording(cards[0]);
-    open();
+    openScreen();
     auto first = rowOf(cards[0]);
     EXPECT_EQ(first->controller(), screen);
     EXPECT_EQ(first->selectionStyle(), TableViewCellSelectionStyle::None);
@@ -411,7 +390,7 @@ TEST_F(RecordControllerTest, ScreenHasItsTitleBackgroundAndTurnsOnlyToLandscape)
     for (auto idiom : {Device::Idiom::Pad, Device::Idiom::Phone}) {
         const bool tablet = idiom == Device::Idiom::Pad;
         SCOPED_TRACE(tablet ? "tablet" : "phone");
-        open(nullptr, idiom, 1);
+        openScreen(nullptr, idiom, 1);
         EXPECT_EQ(screen->title(), text("SOUNDS_RECORDS"));
         EXPECT_EQ(table().style(), TableViewStyle::Grouped);
         EXPECT_EQ(table().backgroundColor(), Color::clear());
@@ -430,4 +409,30 @@ TEST_F(RecordControllerTest, ScreenHasItsTitleBackgroundAndTurnsOnlyToLandscape)
         for (InterfaceOrientation o : {1, 2, 3, 4})
             EXPECT_EQ(screen->shouldAutorotateToInterfaceOrientation(o), isLandscape(o)) << o;
     }
+}
+
+TEST_F(RecordControllerTest, AVoiceRecordedHerePlaysInTheCardViewerAfterARestart) {
+    openScreen();
+    const auto card = set("0")->cards()[7];
+    const std::string recording = card->customAudioFilePath();
+    tap(*rowOf(card)->recordButton());
+    driver->advance(1.5);
+    tap(*rowOf(card)->recordButton());
+    settle();
+    navigation->popViewController(false);  // leaving saves the catalogue
+    screen.reset();
+
+    auto& restarted = cards_test::restartCatalogue();
+    ASSERT_TRUE(cards_test::waitForCatalogue());
+    restarted.setCurrentCardSet(set("0"));
+    open(CardsController::initWithSetId("0", card->cardId()));
+    ASSERT_EQ(viewer->currentCard()->cardId(), card->cardId());
+    ASSERT_NE(viewer->currentCard(), card);
+    EXPECT_TRUE(viewer->currentCard()->hasCustomAudio());
+    settle();  // the splash fades and the card plays by itself; then it is stopped
+    viewer->playSound(nullptr);
+    ASSERT_TRUE(waitForPlay(viewer->currentCard()));
+    auto player = viewer->currentCard()->player();
+    EXPECT_EQ(player->path(), recording);
+    EXPECT_NEAR(player->duration(), 1.5, 0.05);
 }
