@@ -39,8 +39,9 @@ std::shared_ptr<RecordController> RecordController::initWithCards(std::shared_pt
     screen->cards_ = std::move(cards);
     if (screen->cards_) {
         // A map orders its letters by plain character code, as the sections are.
-        for (const auto& card : screen->cards_->allCards()) screen->cardsBySectionNames_[card->cardLetter()].push_back(card);
-        for (const auto& [letter, letterCards] : screen->cardsBySectionNames_) screen->sectionNames_.push_back(letter);
+        auto& sections = screen->cardsBySectionNames_;
+        for (const auto& card : screen->cards_->allCards()) sections[card->cardLetter()].push_back(card);
+        for (const auto& entry : sections) screen->sectionNames_.push_back(entry.first);
     }
     screen->setTitle(text("SOUNDS_RECORDS"));
     std::weak_ptr<RecordController> weak = screen;
@@ -95,8 +96,9 @@ int RecordController::numberOfSectionsInTableView(TableView&) { return int(secti
 
 int RecordController::numberOfRowsInSection(TableView&, int section) { return int(cardsInSection(section).size()); }
 
-std::shared_ptr<TableViewCell> RecordController::cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<RecordCell>(tableView.dequeueReusableCellWithIdentifier(RecordCell::kReuseIdentifier));
+std::shared_ptr<TableViewCell> RecordController::cellForRowAtIndexPath(TableView& table, const IndexPath& indexPath) {
+    auto pooled = table.dequeueReusableCellWithIdentifier(RecordCell::kReuseIdentifier);
+    auto cell = std::dynamic_pointer_cast<RecordCell>(pooled);
     if (!cell) {
         cell = std::dynamic_pointer_cast<RecordCell>(CellFactory::cellWithNibNamed(RecordCell::kInterfaceFile));
         if (!cell) {

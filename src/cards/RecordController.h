@@ -52,12 +52,13 @@ public:
 
     int numberOfSectionsInTableView(platform::ui::TableView& tableView) override;
     int numberOfRowsInSection(platform::ui::TableView& tableView, int section) override;
-    std::shared_ptr<platform::ui::TableViewCell> cellForRowAtIndexPath(platform::ui::TableView& tableView,
-                                                                       const platform::ui::IndexPath& indexPath) override;
+    std::shared_ptr<platform::ui::TableViewCell> cellForRowAtIndexPath(
+        platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
     std::optional<double> heightForRowAtIndexPath(platform::ui::TableView& tableView,
                                                   const platform::ui::IndexPath& indexPath) override;
     std::optional<double> heightForHeaderInSection(platform::ui::TableView& tableView, int section) override;
-    std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView& tableView, int section) override;
+    std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView& tableView,
+                                                               int section) override;
     void didSelectRowAtIndexPath(platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
 
     void loadView() override;

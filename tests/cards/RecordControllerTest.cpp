@@ -101,7 +101,7 @@ protected:
         card->setHasCustomAudio(true);
     }
     // Until the recorder is idle and the rows have heard it and finished moving.
-    void settle() {
+    void settleRecording() {
         ASSERT_TRUE(pumpUntil([] { return !recorder().recording(); }));
         driver->advance(View::kDefaultAnimationDuration + 0.1);
     }
@@ -134,7 +134,8 @@ protected:
             EXPECT_EQ(row->recordButton()->isEnabled(), mine);
             EXPECT_FALSE(row->playButton()->isEnabled());
             EXPECT_FALSE(row->cleanButton()->isEnabled());
-            EXPECT_EQ(row->recordButton()->image(), Image::named(mine ? RecordCell::kStopImage : RecordCell::kRecordImage));
+            EXPECT_EQ(row->recordButton()->image(),
+                      Image::named(mine ? RecordCell::kStopImage : RecordCell::kRecordImage));
         }
     }
 };
@@ -209,7 +210,7 @@ TEST_F(RecordControllerTest, OneRecordingLocksEveryOtherRowUntilItEnds) {
     expectOnlyRecording(cards[0]);
     driver->advance(1.0);
     tap(*first->recordButton());  // the stop button now
-    settle();
+    settleRecording();
     EXPECT_TRUE(cards[0]->hasCustomAudio());
     expectEveryRowIdle();
     EXPECT_TRUE(first->cleanButton()->isEnabled());
@@ -218,7 +219,7 @@ TEST_F(RecordControllerTest, OneRecordingLocksEveryOtherRowUntilItEnds) {
     AudioSession::sharedInstance().setCaptureSource(std::make_shared<audiotest::FailingSource>(true));
     auto second = rowOf(cards[1]);
     tap(*second->recordButton());
-    settle();
+    settleRecording();
     EXPECT_FALSE(cards[1]->hasCustomAudio());
     expectEveryRowIdle();
 
@@ -350,9 +351,11 @@ TEST_F(RecordControllerTest, RowsComeFromTheShippedFileWithEveryViewAndAction) {
     auto made = std::dynamic_pointer_cast<RecordCell>(CellFactory::cellWithNibNamed(RecordCell::kInterfaceFile));
     ASSERT_TRUE(made);
     EXPECT_EQ(made->reuseIdentifier(), "recordCell");
-    for (const auto& view : std::vector<std::shared_ptr<View>>{made->cardName(), made->recordButton(), made->playButton(),
-                                                               made->cleanButton(), made->recordButtonPlace(),
-                                                               made->playButtonPlace(), made->cleanButtonPlace()}) {
+    const std::vector<std::shared_ptr<View>> outlets{made->cardName(),          made->recordButton(),
+                                                     made->playButton(),        made->cleanButton(),
+                                                     made->recordButtonPlace(), made->playButtonPlace(),
+                                                     made->cleanButtonPlace()};
+    for (const auto& view : outlets) {
         ASSERT_TRUE(view);
         EXPECT_TRUE(view->isDescendantOf(&made->contentView()));
     }
@@ -368,7 +371,7 @@ TEST_F(RecordControllerTest, RowsComeFromTheShippedFileWithEveryViewAndAction) {
     tap(*rowOf(cards[1])->recordButton());
     EXPECT_TRUE(cards[1]->isRecording());
     tap(*rowOf(cards[1])->recordButton());
-    settle();
+    settleRecording();
 
     // Scrolled to the end, the rows that left are reused for the cards there.
     table().setContentOffset({0, table().contentSize().height - table().bounds().height()});
@@ -418,7 +421,7 @@ TEST_F(RecordControllerTest, AVoiceRecordedHerePlaysInTheCardViewerAfterARestart
     tap(*rowOf(card)->recordButton());
     driver->advance(1.5);
     tap(*rowOf(card)->recordButton());
-    settle();
+    settleRecording();
     navigation->popViewController(false);  // leaving saves the catalogue
     screen.reset();
 
@@ -429,9 +432,8 @@ TEST_F(RecordControllerTest, AVoiceRecordedHerePlaysInTheCardViewerAfterARestart
     ASSERT_EQ(viewer->currentCard()->cardId(), card->cardId());
     ASSERT_NE(viewer->currentCard(), card);
     EXPECT_TRUE(viewer->currentCard()->hasCustomAudio());
-    settle();  // the splash fades and the card plays by itself; then it is stopped
-    viewer->playSound(nullptr);
-    ASSERT_TRUE(waitForPlay(viewer->currentCard()));
+    driver->advance(CardsController::kSplashDuration + 0.05);
+    ASSERT_TRUE(waitForPlay(viewer->currentCard()));  // by itself once the splash is gone
     auto player = viewer->currentCard()->player();
     EXPECT_EQ(player->path(), recording);
     EXPECT_NEAR(player->duration(), 1.5, 0.05);
