@@ -2,6 +2,7 @@
 // window does on every repaint; and frames of running flip transitions (the single-card viewer's
 // picture, 30 game cards at once) at scale 1 and 2, each with its goal: goal_ratio = frame / 16 ms.
 // Run headless (Qt's offscreen platform).
+#include "FlipFrames.h"
 #include "UiBenchMain.h"
 
 #include <stdlib.h>
@@ -25,8 +26,6 @@
 using namespace platform::ui;
 
 namespace {
-constexpr double kFrameGoal = 0.016;  // seconds: sixty frames a second
-
 // 10 rows of 10 coloured views, each row inside a container, over a full-window background.
 std::shared_ptr<View> buildTree(Window& window, bool labels) {
     auto background = std::make_shared<View>(window.bounds());
@@ -108,33 +107,6 @@ struct Card : View {
     std::shared_ptr<Image> face, back;
     bool showsFace = false;
 };
-
-// Frames of flips that start again as soon as they end: each frame steps the clock a sixtieth of a
-// second (the animation timer's tick) and renders the window.
-template <typename Start>
-void flipFrames(benchmark::State& state, Window& window, Start start) {
-    Bitmap frame(int(window.width() * window.scale()), int(window.height() * window.scale()), window.scale());
-    window.render(frame);
-    bool turning = false;
-    double worst = 0, total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!turning) {
-            turning = true;
-            start([&](bool) { turning = false; });
-        }
-        platform::Clock::advance(1.0 / 60);
-        window.render(frame);
-        benchmark::DoNotOptimize(frame.data());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        total += seconds;
-        worst = std::max(worst, seconds);
-    }
-    const double mean = total / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["frame_ms"] = mean * 1000;
-    state.counters["worst_frame_ms"] = worst * 1000;
-    state.counters["goal_ratio"] = mean / kFrameGoal;
-}
 
 // A fresh tablet window at the benchmark's scale, on the manual clock.
 template <typename Body>
