@@ -146,6 +146,7 @@ void MLTableController::showTapAction() {
 }
 
 std::shared_ptr<MLCardsViewContainer> MLTableController::createElementsForPage(int page) {
+    if (!background_) view();  // a page takes the background's frame
     const std::string language = currentCardSet_ ? currentCardSet_->languageAsString() : "en";
     auto elements = std::make_shared<MLCardsViewContainer>(
         background_->frame(), AlphabetPages::configPath(isTablet() ? "ipad" : "iphone", page, language));
