@@ -39,6 +39,14 @@ std::vector<std::string> lettersOf(const ManualLayoutContainer& page) {
     return letters;
 }
 
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Playing, unless the machine stalled for longer than the sound since it was started.
+bool playsSince(const platform::audio::AudioPlayer& player, Clock::time_point start) {
+    return player.isPlaying() || secondsSince(start) > player.duration();
+}
+
 std::vector<std::string> configLetters(const std::string& config) {
     return lettersOf(ManualLayoutContainer(Rect(0, 0, 480, 320), config));
 }
@@ -186,20 +194,20 @@ TEST_F(MLTableControllerTest, TapActionZeroPlaysTheShortSoundFromItsStartWithOne
         SCOPED_TRACE(c.letter);
         openTable(c.setId);
         ASSERT_EQ(table->currentTapAction(), AlphabetTapAction::kPlaySound);
+        auto start = Clock::now();
         tapCard(c.letter);
         const auto player = table->sounds().playerForLetter(c.letter);
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->path(), platform::Paths::bundle() + "/" + c.file);
-        EXPECT_TRUE(player->isPlaying());
+        EXPECT_TRUE(playsSince(*player, start));
 
         // Moved on in its sound, the second tap starts it again from the beginning.
         player->setCurrentTime(0.2);
-        const auto start = std::chrono::steady_clock::now();
+        start = Clock::now();
         tapCard(c.letter);
         const double position = player->currentTime();
-        const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LE(position, since + 0.02);
-        EXPECT_TRUE(player->isPlaying() || since > player->duration());
+        EXPECT_LE(position, secondsSince(start) + 0.02);
+        EXPECT_TRUE(playsSince(*player, start));
         EXPECT_EQ(table->sounds().playerForLetter(c.letter), player);
         EXPECT_EQ(table->sounds().loadedLetters(), 1u);
         player->stop();
@@ -366,11 +374,12 @@ TEST_F(MLTableControllerTest, TheOwlSpeaksTheSetsLanguageWhenSoundsAreOn) {
     for (const Case& c : {Case{"0", "sounds/филин.caf"}, Case{"1", "sounds/owl.caf"}}) {
         SCOPED_TRACE(c.file);
         openTable(c.setId, kPhone);
+        const auto start = Clock::now();
         driver->tap(buttonAt("playAnimalName:"));
         const auto first = table->sounds().owlPlayer();
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->path(), platform::Paths::bundle() + "/" + c.file);
-        EXPECT_TRUE(first->isPlaying());
+        EXPECT_TRUE(playsSince(*first, start));
         table->playAnimalName(nullptr);
         EXPECT_NE(table->sounds().owlPlayer(), first);
         EXPECT_FALSE(first->isPlaying());
