@@ -611,11 +611,12 @@ bool CardSetsManager::restoreFromDatabase() {
             platform::UserDefaults::standard().setString(keySetListId, kBuiltInSetListId);
         }
     }
+    // Filled before the save below starts, which refuses an unfilled catalogue.
+    setFilled(true);
     if (!restored) {
         platform::UserDefaults::standard().synchronize();
         saveInBackground();
     }
-    setFilled(true);
     auto deck = getCurrentCards();
     postOnMainThread(notificationCurrentCardsUpdated, deck.get());
     startStagingUpdates(temporarySets());
