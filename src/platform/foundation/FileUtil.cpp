@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -152,6 +153,30 @@ void walkIn(const fs::path& root, const fs::path& rel, const FileUtil::WalkVisit
 }  // namespace
 
 void FileUtil::walk(const std::string& root, const WalkVisitor& visit) { walkIn(fs::path(root), fs::path(), visit); }
+
+std::optional<double> FileUtil::modificationTime(const std::string& path, std::string* error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (error) *error = std::strerror(errno);
+        return std::nullopt;
+    }
+    return double(st.st_mtim.tv_sec) + double(st.st_mtim.tv_nsec) / 1e9;
+}
+
+bool FileUtil::setModificationTime(const std::string& path, double seconds, std::string* error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    double whole = std::floor(seconds);
+    struct timespec times[2] = {st.st_atim, {time_t(whole), long((seconds - whole) * 1e9)}};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
 
 bool FileUtil::setExtendedAttribute(const std::string& path, const std::string& name, const std::string& value) {
     // User attributes live in the "user." namespace on Linux.

@@ -27,6 +27,11 @@ public:
     using WalkVisitor = std::function<bool(const std::string& relativePath, bool isDirectory)>;
     static void walk(const std::string& root, const WalkVisitor& visit);
 
+    // Modification time in seconds since 1970 (with its fraction); nullopt, with the reason, when the
+    // path cannot be read.
+    static std::optional<double> modificationTime(const std::string& path, std::string* error = nullptr);
+    static bool setModificationTime(const std::string& path, double seconds, std::string* error = nullptr);
+
     static bool setExtendedAttribute(const std::string& path, const std::string& name, const std::string& value);
     static std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name);
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -365,6 +366,10 @@ bool WebView::isJavaScriptEnabled() const { return impl_->javaScript; }
 void WebView::setJavaScriptEnabled(bool enabled) {
     impl_->javaScript = enabled;
     if (impl_->page) impl_->page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+}
+
+std::string WebView::fileAddress(const std::string& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded().toStdString();
 }
 
 void WebView::deleteAllCookies() { WebEngine::deleteAllCookies(); }

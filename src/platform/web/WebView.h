@@ -72,6 +72,9 @@ public:
     bool isJavaScriptEnabled() const;
     void setJavaScriptEnabled(bool enabled);
 
+    // The percent-escaped file address of an absolute path ("/a b" gives "file:///a%20b").
+    static std::string fileAddress(const std::string& path);
+
     // Empties the shared cookie store. Before the engine has started, removes the stored cookies
     // without starting it.
     static void deleteAllCookies();

@@ -97,3 +97,17 @@ TEST(Unicode, LettersAndDigitsOfAnyScript) {
     for (const auto& c : cases) EXPECT_EQ(Unicode::isLettersAndDigits(c.text, "_-"), c.expected) << c.text;
     EXPECT_FALSE(Unicode::isLettersAndDigits("a_b"));  // only what the caller allows
 }
+
+TEST(FileUtil, ModificationTimeIsReadAndSetToTheSecondAndFraction) {
+    test::TempDir dir;
+    const std::string file = dir.file("page.html");
+    std::string error;
+    EXPECT_EQ(FileUtil::modificationTime(file, &error), std::nullopt);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(FileUtil::setModificationTime(file, 1.0));
+    ASSERT_TRUE(FileUtil::writeFileAtomically(file, "x"));
+    for (double when : {0.0, 1700000000.0, 1700000000.25}) {
+        ASSERT_TRUE(FileUtil::setModificationTime(file, when));
+        EXPECT_DOUBLE_EQ(FileUtil::modificationTime(file).value_or(-1), when);
+    }
+}

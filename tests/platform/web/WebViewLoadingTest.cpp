@@ -143,3 +143,7 @@ TEST(WebViewLoading, AClearViewThatIsNotOpaqueShowsTheViewsBeneathThePage) {
         EXPECT_EQ(real, QColor(beneath, beneath, beneath)) << "opaque " << opaque;
     }
 }
+
+TEST(WebViewLoading, AFileAddressIsPercentEscaped) {
+    EXPECT_EQ(WebView::fileAddress("/tmp/a b/é#1.html"), "file:///tmp/a%20b/%C3%A9%231.html");
+}
