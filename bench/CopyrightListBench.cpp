@@ -4,12 +4,11 @@
 // card) and renders the window, headless (Qt's offscreen platform), under the navigation bar.
 // Tablet 1024 x 768 at scale 1 and phone 480 x 320 at scale 2; goal: a frame within 16 ms, at the
 // median and at the 95th percentile.
+#include "TableFlingFrames.h"
 #include "UiBenchMain.h"
 
 #include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "core/catalogue/CardSet.h"
 #include "info/CopyrightController.h"
 #include "platform/foundation/Device.h"
-#include "platform/ui/Bitmap.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestDriver.h"
@@ -29,7 +27,6 @@ using namespace platform;
 using namespace platform::ui;
 
 namespace {
-constexpr double kFrameGoalMs = 16;
 constexpr int kCards = 200;
 
 std::shared_ptr<CardSet> creditedSet() {
@@ -62,38 +59,14 @@ void BM_CopyrightListFling(benchmark::State& state, Device::Idiom idiom, double 
     navigation->pushViewController(screen, false);
     driver.advance(0.1);
     TableView& table = *screen->tableView();
-    Bitmap frame(int(window.width() * scale), int(window.height() * scale), scale);
-    window.render(frame);
-
     // Flicks one after the other down the whole list; at its bottom the list starts again at the top.
     const double w = window.width(), h = window.height();
-    auto fling = [&] {
+    runFlingFrames(state, driver, table, percentile, [&] {
         if (table.contentOffset().y >= table.contentSize().height - table.bounds().height() - 1)
             table.setContentOffset({0, 0});
         driver.drag({w / 2, h * 0.9}, {w / 2, h * 0.2}, 30000);
-    };
-    fling();
-    std::vector<double> ms;
-    double deepest = 0;
-    for (auto _ : state) {
-        if (!table.isDecelerating()) fling();
-        const auto start = std::chrono::steady_clock::now();
-        driver.advance(1.0 / 60);
-        window.render(frame);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1000);
-        deepest = std::max(deepest, table.contentOffset().y);
-        benchmark::DoNotOptimize(frame.data());
-    }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double p) { return ms[std::min(ms.size() - 1, size_t(p / 100 * double(ms.size())))]; };
-    state.counters["frame_median_ms"] = at(50);
-    state.counters["frame_p95_ms"] = at(95);
-    state.counters["goal_ratio"] = at(percentile) / kFrameGoalMs;
+    });
     state.counters["rows"] = table.numberOfRowsInSection(0);
-    // 1 or more: the flings reached the bottom.
-    state.counters["travel_ratio"] = deepest / (table.contentSize().height - table.bounds().height());
 }
 
 BENCHMARK_CAPTURE(BM_CopyrightListFling, tablet_median, Device::Idiom::Pad, 1.0, 50.0)

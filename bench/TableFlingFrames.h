@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/Bitmap.h"
@@ -15,20 +16,15 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 
-// The finger lands at x, near the window's bottom, on a part of the rows that is no control.
-inline void measureTableFling(benchmark::State& state, platform::ui::TestDriver& driver,
-                              platform::ui::TableView& table, double x, double percentile) {
+// Each iteration steps the manual clock by 1/60 s and renders; `fling` starts a new flick whenever
+// the last one came to rest.
+inline void runFlingFrames(benchmark::State& state, platform::ui::TestDriver& driver, platform::ui::TableView& table,
+                           double percentile, const std::function<void()>& fling) {
     constexpr double kFrameGoalMs = 16;
     platform::ui::Window& window = driver.window();
-    const double scale = window.scale(), h = window.height();
-    platform::ui::Bitmap frame(int(window.width() * scale), int(h * scale), scale);
+    const double scale = window.scale();
+    platform::ui::Bitmap frame(int(window.width() * scale), int(window.height() * scale), scale);
     window.render(frame);
-
-    // A flick hard enough to carry the rows from the top to the bottom, where they bounce.
-    auto fling = [&] {
-        table.setContentOffset({0, 0});
-        driver.drag({x, h * 0.9}, {x, h * 0.1}, 24000);
-    };
     fling();
     std::vector<double> ms;
     double deepest = 0;
@@ -49,4 +45,15 @@ inline void measureTableFling(benchmark::State& state, platform::ui::TestDriver&
     state.counters["frame_p95_ms"] = at(95);
     state.counters["goal_ratio"] = at(percentile) / kFrameGoalMs;
     state.counters["travel_ratio"] = deepest / (table.contentSize().height - table.bounds().height());
+}
+
+// The finger lands at x, near the window's bottom, on a part of the rows that is no control; a
+// flick hard enough to carry the rows from the top to the bottom, where they bounce.
+inline void measureTableFling(benchmark::State& state, platform::ui::TestDriver& driver,
+                              platform::ui::TableView& table, double x, double percentile) {
+    const double h = driver.window().height();
+    runFlingFrames(state, driver, table, percentile, [&] {
+        table.setContentOffset({0, 0});
+        driver.drag({x, h * 0.9}, {x, h * 0.1}, 24000);
+    });
 }
