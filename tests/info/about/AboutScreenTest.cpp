@@ -71,6 +71,11 @@ struct AboutScreen {
     // A click of the mouse on an element of the page, as a user makes it (the engine lets a page
     // from a file go on to the web only by the user's own clicks).
     void click(const char* id) {
+        // While an alert goes away the page shows as a still picture; its widget takes clicks again after.
+        ASSERT_TRUE(waitUntil([&] {
+            QWidget* window = driver.window().impl().widget.get();
+            return engine()->isVisibleTo(window) && engine()->parentWidget()->isVisible();
+        }));
         QVariantList box = evaluate(QString("(r => [r.left + r.width / 2, r.top + r.height / 2])"
                                             "(document.getElementById('%1').getBoundingClientRect())").arg(id)).toList();
         ASSERT_EQ(box.size(), 2);
