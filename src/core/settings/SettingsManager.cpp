@@ -219,6 +219,16 @@ std::shared_ptr<BoolSwitchSetting> SettingsManager::boolSwitchSettingForKey(cons
     return std::dynamic_pointer_cast<BoolSwitchSetting>(settingForKey(key));
 }
 
+int SettingsManager::integerValueForKey(const std::string& key) const {
+    auto setting = valueListSettingForKey(key);
+    return setting ? int(Value(setting->value()).intValue()) : 0;
+}
+
+bool SettingsManager::switchValueForKey(const std::string& key) const {
+    auto setting = boolSwitchSettingForKey(key);
+    return setting && setting->value();
+}
+
 std::vector<std::shared_ptr<Setting>> SettingsManager::settings() const {
     std::lock_guard<std::mutex> lock(listMutex_);
     return settings_;

@@ -24,6 +24,10 @@ public:
     std::shared_ptr<Setting> settingForKey(const std::string& key) const;
     std::shared_ptr<ValueListSetting> valueListSettingForKey(const std::string& key) const;
     std::shared_ptr<BoolSwitchSetting> boolSwitchSettingForKey(const std::string& key) const;
+    // The selected entry's value read as an integer, 0 for a missing key; a switch's value, NO for a
+    // missing key.
+    int integerValueForKey(const std::string& key) const;
+    bool switchValueForKey(const std::string& key) const;
 
     // Writes every setting, in list order, as the working copy (atomically).
     void save();
