@@ -19,6 +19,7 @@
 #include "core/statistics/StartStatistics.h"
 #include "core/touch/TouchInterfaceClasses.h"
 #include "feedback/FeedbackInterfaceClasses.h"
+#include "games/GamesInterfaceClasses.h"
 #include "menu/MainMenu4.h"
 #include "menu/MenuLayoutClasses.h"
 #include "platform/foundation/Bundle.h"
@@ -115,6 +116,7 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
     CardsInterfaceClasses::registerAll();
     FeedbackInterfaceClasses::registerAll();
     MenuLayoutClasses::registerAll();
+    GamesInterfaceClasses::registerAll();
 
     auto first = Analytics::first();
     first->setAppVersion(platform::Bundle::version());
