@@ -1,0 +1,157 @@
+// The pairs game at its hardest level (30 cards), headless (Qt's offscreen platform): a deal (a new
+// grid of cards, its layout and one rendered window), and frames while a card turns over and while a
+// failed pair turns back (each frame steps the clock 1/60 s and renders the window). Tablet at scale 1
+// and 2, phone at scale 2; goal: within 16 ms, at the median and at the worst.
+#include "UiBenchMain.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/Globals.h"
+#include "core/cards/Card.h"
+#include "core/catalogue/CardSetsManager.h"
+#include "core/settings/SettingsManager.h"
+#include "games/CardView.h"
+#include "games/GameScreen.h"
+#include "games/GameSounds.h"
+#include "games/GamesInterfaceClasses.h"
+#include "games/GridLayoutView.h"
+#include "games/OpenedCardsSet.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/Paths.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Window.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr double kFrameGoalMs = 16;
+constexpr double kFrame = 1.0 / 60;
+
+// A home of its own with the catalogue of a first start.
+struct Environment {
+    Environment() {
+        std::string tmpl = (fs::temp_directory_path() / "ac-game-bench-XXXXXX").string();
+        home = ::mkdtemp(tmpl.data());
+        ::setenv("ALPHABET_CARDS_HOME", home.c_str(), 1);
+        ::setenv("ALPHABET_CARDS_BUNDLE", AC_SOURCE_DIR "/resources", 1);
+        ::setenv("ALPHABET_CARDS_NETWORK", "offline", 1);
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        Paths::reload();
+        CardSetsManager::manager().getDefaultCards();
+        GamesInterfaceClasses::registerAll();
+    }
+    ~Environment() {
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+    std::string home;
+};
+
+Environment& environment() {
+    static Environment e;
+    return e;
+}
+
+enum class Scenario { Deal, Flip, TurnBack };
+
+void BM_PairsLevel3(benchmark::State& state, Scenario scenario, Device::Idiom idiom, double scale, bool worst) {
+    environment();
+    TestDriver driver(idiom, scale);
+    isIpad = idiom == Device::Idiom::Pad;
+    displayScale = float(scale);
+    auto root = std::make_shared<ViewController>();
+    auto navigation = std::make_shared<NavigationController>(root);
+    navigation->setNavigationBarHidden(true, false);
+    driver.show(navigation);
+    auto game = GameScreen::initWithDifficulty(3);
+    navigation->pushViewController(game, false);
+    while (game->sounds() && !game->sounds()->isLoaded()) MainThread::runPending();
+    Window& window = driver.window();
+    Bitmap frame(int(window.width() * scale), int(window.height() * scale), scale);
+    window.render(frame);
+
+    auto card = [&](size_t i) { return std::static_pointer_cast<CardView>(game->grid()->allViews()[i]); };
+    auto centre = [&](size_t i) {
+        auto view = card(i);
+        return view->convertRectToView(view->bounds(), nullptr).center();
+    };
+    // Two cards that differ.
+    auto unequal = [&] {
+        for (size_t i = 1; i < game->grid()->allViews().size(); ++i)
+            if (card(i)->card()->cardId() != card(0)->card()->cardId()) return i;
+        return size_t(1);
+    };
+    auto measure = [&](const std::function<void()>& step) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        window.render(frame);
+        benchmark::DoNotOptimize(frame.data());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The frames of the animation that the setup starts, one measured frame an iteration.
+    const int framesPerRun = int(MemoryGameScreen::kFlipDuration / kFrame);
+    int left = 0;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        double seconds = 0;
+        if (scenario == Scenario::Deal) {
+            seconds = measure([&] { game->restart(); });
+        } else {
+            if (left == 0) {
+                game->restart();
+                window.render(frame);
+                driver.tap(centre(0));
+                if (scenario == Scenario::TurnBack) {
+                    driver.tap(centre(unequal()));
+                    // To the tick that starts the turn-back.
+                    while (!game->openedCardSets().front()->animating()) driver.advance(kFrame);
+                }
+                left = framesPerRun;
+            }
+            seconds = measure([&] { driver.advance(kFrame); });
+            --left;
+        }
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1000);
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2], slowest = ms.back();
+    state.counters["frame_median_ms"] = median;
+    state.counters["frame_worst_ms"] = slowest;
+    state.counters["goal_ratio"] = (worst ? slowest : median) / kFrameGoalMs;
+    state.counters["cards"] = double(game->grid()->allViews().size());
+}
+
+#define GAME_BENCH(name, scenario, idiom, scale, iterations)                                              \
+    BENCHMARK_CAPTURE(BM_PairsLevel3, name##_median, scenario, idiom, scale, false)                       \
+        ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);                         \
+    BENCHMARK_CAPTURE(BM_PairsLevel3, name##_worst, scenario, idiom, scale, true)                         \
+        ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond)
+
+GAME_BENCH(deal_tablet, Scenario::Deal, Device::Idiom::Pad, 1.0, 40);
+GAME_BENCH(deal_tablet2x, Scenario::Deal, Device::Idiom::Pad, 2.0, 40);
+GAME_BENCH(deal_phone2x, Scenario::Deal, Device::Idiom::Phone, 2.0, 40);
+GAME_BENCH(flip_tablet, Scenario::Flip, Device::Idiom::Pad, 1.0, 180);
+GAME_BENCH(flip_tablet2x, Scenario::Flip, Device::Idiom::Pad, 2.0, 180);
+GAME_BENCH(flip_phone2x, Scenario::Flip, Device::Idiom::Phone, 2.0, 180);
+GAME_BENCH(turnback_tablet, Scenario::TurnBack, Device::Idiom::Pad, 1.0, 180);
+GAME_BENCH(turnback_tablet2x, Scenario::TurnBack, Device::Idiom::Pad, 2.0, 180);
+GAME_BENCH(turnback_phone2x, Scenario::TurnBack, Device::Idiom::Phone, 2.0, 180);
+
+}  // namespace
+
+int main(int argc, char** argv) { return runUiBenchmarks(argc, argv); }
