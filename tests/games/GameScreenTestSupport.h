@@ -54,6 +54,9 @@ public:
     ~GameSession() {
         // A loader still opening files must not meet the audio's shutdown at the end of the test.
         if (game->sounds()) platform::test::pumpUntil([&] { return game->sounds()->isLoaded(); });
+        // Flips still running end on this manual clock: the animation timer would otherwise wait
+        // for this clock's time on the next session's.
+        device.driver.advance(1);
     }
 
     platform::ui::TestDriver& driver() { return device.driver; }
