@@ -111,10 +111,9 @@ void Card::setCopyright(std::shared_ptr<CopyrightInfo> copyright) {
 
 std::string Card::cardURL() const { return isTablet() ? cardIPadURL_ : cardIPhoneURL_; }
 
-std::string Card::appendix() const {
-    auto setting = SettingsManager::manager().valueListSettingForKey(settingGameLanguage);
-    int64_t language = setting ? Value(setting->value()).intValue() : 0;
-    Log::debugf("%lld", static_cast<long long>(language));
+std::string Card::appendix(const std::string& gameLanguageKey) const {
+    const int language = SettingsManager::manager().integerValueForKey(gameLanguageKey);
+    Log::debugf("%d", language);
     return language == 1 ? "-en" : "";
 }
 
@@ -177,9 +176,9 @@ std::vector<std::string> Card::animalImagePaths() const {
     return {plain};
 }
 
-std::string Card::puzzleImagePath() const {
+std::string Card::puzzleImagePath(const std::string& gameLanguageKey) const {
     if (!CatalogueName::isValidRelativeFile(cardImageFile_)) return "";
-    return inBundle("game" + cardImageFile_ + appendix() + ".png");
+    return inBundle("game" + cardImageFile_ + appendix(gameLanguageKey) + ".png");
 }
 
 std::shared_ptr<platform::ui::Image> Card::letterImage() {
@@ -220,8 +219,8 @@ std::shared_ptr<platform::ui::Image> Card::cardImageForOrientation(int orientati
     return platform::ui::Image::fromFile(cardImagePathForOrientation(orientation));
 }
 
-std::shared_ptr<platform::ui::Image> Card::PuzzleImage() const {
-    return platform::ui::Image::fromFile(puzzleImagePath());
+std::shared_ptr<platform::ui::Image> Card::PuzzleImage(const std::string& gameLanguageKey) const {
+    return platform::ui::Image::fromFile(puzzleImagePath(gameLanguageKey));
 }
 
 std::shared_ptr<platform::ui::Image> Card::smallestImage() const {
@@ -252,8 +251,8 @@ std::string Card::shortLetterPath() const {
     return letter.empty() ? "" : inBundle("sounds/" + letter + "_short.caf");
 }
 
-std::string Card::gameSoundPath() const {
-    return imageIn(platform::Paths::bundle(), cardImageFile_, appendix() + ".caf");
+std::string Card::gameSoundPath(const std::string& gameLanguageKey) const {
+    return imageIn(platform::Paths::bundle(), cardImageFile_, appendix(gameLanguageKey) + ".caf");
 }
 
 std::string Card::customAudioFileName() const {
@@ -343,10 +342,10 @@ void Card::play(Request request) {
     shouldPlaySecondWhenDone_ = second;
 }
 
-void Card::playSoundInGame() {
+void Card::playSoundInGame(const std::string& gameLanguageKey) {
     std::lock_guard<std::mutex> lock(soundMutex_);
     if (player_) player_->stop();
-    player_ = startPlayer(gameSoundPath());
+    player_ = startPlayer(gameSoundPath(gameLanguageKey));
     shouldPlaySecondWhenDone_ = false;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/cards/CopyrightInfo.h"
+#include "core/settings/Setting.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
@@ -86,8 +87,10 @@ public:
 
     // The tablet address on a tablet, else the phone address.
     std::string cardURL() const;
-    // "-en" when the game language's value is 1, else "".
-    std::string appendix() const;
+    // "-en" when the game language's value is 1, else "". Each game names its own language setting
+    // ("kGameLanguage3" for the triples); by default the pairs game's, which follows the interface
+    // language.
+    std::string appendix(const std::string& gameLanguageKey = settingGameLanguage) const;
     // -1, 0 or 1: the letters compared without case.
     int compareByLetter(const Card& other) const;
     std::string description() const;
@@ -97,7 +100,7 @@ public:
     std::shared_ptr<platform::ui::Image> letterImage();
     std::shared_ptr<platform::ui::Image> bestQualityImage() const;
     std::shared_ptr<platform::ui::Image> cardImageForOrientation(int orientation) const;
-    std::shared_ptr<platform::ui::Image> PuzzleImage() const;
+    std::shared_ptr<platform::ui::Image> PuzzleImage(const std::string& gameLanguageKey = settingGameLanguage) const;
     std::shared_ptr<platform::ui::Image> smallestImage() const;
     std::shared_ptr<platform::ui::Image> animalImage();
     void clearCachedImages();
@@ -108,13 +111,13 @@ public:
     std::string smallestImagePath() const;
     std::string cardImagePathForOrientation(int orientation) const;
     std::vector<std::string> animalImagePaths() const;  // in the order they are tried
-    std::string puzzleImagePath() const;
+    std::string puzzleImagePath(const std::string& gameLanguageKey = settingGameLanguage) const;
 
     // Sound files. The letter sound is relative to the bundle; the others are full paths.
     std::string audioFileNameLetter() const;
     std::string audioFileNameEntity() const;
     std::string shortLetterPath() const;
-    std::string gameSoundPath() const;
+    std::string gameSoundPath(const std::string& gameLanguageKey = settingGameLanguage) const;
     // The file name of the voice recording ("custom_<set>_<card>.caf") and its path in Caches.
     std::string customAudioFileName() const;
     std::string customAudioFilePath() const;
@@ -131,7 +134,7 @@ public:
     void playSound(bool useCustom);
     void playShortLetter();
     // The memory games' sound, on the caller's thread; it takes the place of a sound still playing.
-    void playSoundInGame();
+    void playSoundInGame(const std::string& gameLanguageKey = settingGameLanguage);
     // At once, or fading out over a second on a worker thread.
     void stopSound(bool fade);
     static constexpr double kFadeLength = 1.0;

@@ -121,6 +121,13 @@ TEST(Card, PicturePathsFollowTheDeviceClass) {
     EXPECT_EQ(card->gameSoundPath(), bundle + "cat-en.caf");
     gameLanguage->selectValueAtIndex(0);
     EXPECT_EQ(card->puzzleImagePath(), bundle + "gamecat.png");
+    // The triples and quads games name their own language settings.
+    SettingsManager::manager().valueListSettingForKey(settingGameLanguage3)->selectValueAtIndex(1);
+    EXPECT_EQ(card->appendix(settingGameLanguage3), "-en");
+    EXPECT_EQ(card->puzzleImagePath(settingGameLanguage3), bundle + "gamecat-en.png");
+    EXPECT_EQ(card->gameSoundPath(settingGameLanguage3), bundle + "cat-en.caf");
+    EXPECT_EQ(card->gameSoundPath(settingGameLanguage4), bundle + "cat.caf");
+    EXPECT_EQ(card->appendix(), "");
 
     // Without a set there is no set folder.
     auto loose = Card::initWithDictionary(cardEntry("1", "Б", "Бобр", "bobr"));
