@@ -11,9 +11,10 @@
 
 using namespace platform::ui;
 
-CardView::CardView(const Rect& frame) : CardView(frame, settingCardType) {}
+CardView::CardView(const Rect& frame) : CardView(frame, settingCardType, settingGameLanguage) {}
 
-CardView::CardView(const Rect& frame, const std::string& cardsTypeKey) : View(frame) {
+CardView::CardView(const Rect& frame, const std::string& cardsTypeKey, std::string gameLanguageKey)
+    : View(frame), gameLanguageKey_(std::move(gameLanguageKey)) {
     mode_ = SettingsManager::manager().integerValueForKey(cardsTypeKey);
     setBackgroundColor(Color::clear());
     setRedrawsOnResize(true);
@@ -40,7 +41,7 @@ void CardView::flipToBack() {
 }
 
 void CardView::playSound() {
-    if (card_) card_->playSoundInGame();
+    if (card_) card_->playSoundInGame(gameLanguageKey_);
 }
 
 Size CardView::baseSize(int mode) { return mode == kLetters ? Size{140, 100} : Size{114, 112}; }
@@ -55,7 +56,7 @@ Rect CardView::fittedRect(int mode, const Size& size) {
 std::shared_ptr<Image> CardView::faceImage() const {
     if (!card_) return nullptr;
     // The picture is read afresh at every drawing; the letter picture is cached by the card.
-    return mode_ == kLetters ? card_->letterImage() : card_->PuzzleImage();
+    return mode_ == kLetters ? card_->letterImage() : card_->PuzzleImage(gameLanguageKey_);
 }
 
 std::shared_ptr<Image> CardView::backImage() const {

@@ -16,7 +16,7 @@ public:
     enum Mode { kPictures = 0, kLetters = 1 };
     enum Side { kBack = 0, kFace = 1 };
 
-    // The card type comes from "kCardsType".
+    // The card type comes from "kCardsType", the face's language from "kGameLanguage".
     explicit CardView(const platform::ui::Rect& frame = {});
     ~CardView() override;
 
@@ -33,7 +33,7 @@ public:
     // Each redraws only when the side changes.
     void flipToFront();
     void flipToBack();
-    // The card's in-game sound.
+    // The card's in-game sound, in the game's language.
     void playSound();
 
     void draw(platform::ui::Canvas& canvas) override;
@@ -43,8 +43,8 @@ public:
     static platform::ui::Size baseSize(int mode);
 
 protected:
-    // The card type from the named setting.
-    CardView(const platform::ui::Rect& frame, const std::string& cardsTypeKey);
+    // The card type and the face's language from the named settings.
+    CardView(const platform::ui::Rect& frame, const std::string& cardsTypeKey, std::string gameLanguageKey);
 
 private:
     std::shared_ptr<platform::ui::Image> faceImage() const;
@@ -53,6 +53,7 @@ private:
     std::shared_ptr<Card> card_;
     int side_ = kBack;
     int mode_ = kPictures;
+    std::string gameLanguageKey_;
     bool opened_ = false;
     bool exhaustedScores_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// A card of the triples game: its card type comes from "kCardsType3".
+// A card of the triples game: its card type comes from "kCardsType3", its face's
+// language from "kGameLanguage3".
 
 #include "games/CardView.h"
 

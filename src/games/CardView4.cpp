@@ -2,4 +2,4 @@
 
 #include "core/settings/Setting.h"
 
-CardView4::CardView4(const platform::ui::Rect& frame) : CardView(frame, settingCardType4) {}
+CardView4::CardView4(const platform::ui::Rect& frame) : CardView(frame, settingCardType4, settingGameLanguage4) {}

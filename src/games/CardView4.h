@@ -1,5 +1,6 @@
 #pragma once
-// A card of the quads game: its card type comes from "kCardsType4".
+// A card of the quads game: its card type comes from "kCardsType4", its face's
+// language from "kGameLanguage4".
 
 #include "games/CardView.h"
 

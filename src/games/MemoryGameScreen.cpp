@@ -365,7 +365,7 @@ void MemoryGameScreen::groupFound() {
     if (shouldPlayCardName_ && soundOn_) {
         const auto& card = lastTappedViews_[0]->card();
         if (mode_ == CardView::kLetters) card->playLetter();
-        else card->playSoundInGame();
+        else card->playSoundInGame(rules_.gameLanguageKey);  // the word of the game's deck
     }
     scores_ += rules_.pointsPerGroup;
     lastTappedViews_.fill(nullptr);
