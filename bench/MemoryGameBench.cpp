@@ -1,7 +1,8 @@
-// The pairs game at its hardest level (30 cards), headless (Qt's offscreen platform): a deal (a new
-// grid of cards, its layout and one rendered window), and frames while a card turns over and while a
-// failed pair turns back (each frame steps the clock 1/60 s and renders the window). Tablet at scale 1
-// and 2, phone at scale 2; goal: within 16 ms, at the median and at the worst.
+// The memory games at their hardest level (pairs and triples 30 cards, quads 24), headless (Qt's
+// offscreen platform): a deal (a new grid of cards, its layout and one rendered window), and frames
+// while a card turns over and while a failed group turns back (each frame steps the clock 1/60 s and
+// renders the window). Tablet at scale 1 and 2, phone at scale 2; goal: within 16 ms, at the median
+// and at the worst.
 #include "UiBenchMain.h"
 
 #include <stdlib.h>
@@ -20,6 +21,8 @@
 #include "core/settings/SettingsManager.h"
 #include "games/CardView.h"
 #include "games/GameScreen.h"
+#include "games/GameScreen3.h"
+#include "games/GameScreen4.h"
 #include "games/GameSounds.h"
 #include "games/GamesInterfaceClasses.h"
 #include "games/GridLayoutView.h"
@@ -67,8 +70,18 @@ Environment& environment() {
 }
 
 enum class Scenario { Deal, Flip, TurnBack };
+enum class Game { Pairs, Triples, Quads };
 
-void BM_PairsLevel3(benchmark::State& state, Scenario scenario, Device::Idiom idiom, double scale, bool worst) {
+std::shared_ptr<MemoryGameScreen> hardest(Game game) {
+    switch (game) {
+        case Game::Pairs: return GameScreen::initWithDifficulty(3);
+        case Game::Triples: return GameScreen3::initWithDifficulty(3);
+        case Game::Quads: return GameScreen4::initWithDifficulty(3);
+    }
+    return nullptr;
+}
+
+void BM_Level3(benchmark::State& state, Game kind, Scenario scenario, Device::Idiom idiom, double scale, bool worst) {
     environment();
     TestDriver driver(idiom, scale);
     isIpad = idiom == Device::Idiom::Pad;
@@ -77,7 +90,7 @@ void BM_PairsLevel3(benchmark::State& state, Scenario scenario, Device::Idiom id
     auto navigation = std::make_shared<NavigationController>(root);
     navigation->setNavigationBarHidden(true, false);
     driver.show(navigation);
-    auto game = GameScreen::initWithDifficulty(3);
+    auto game = hardest(kind);
     navigation->pushViewController(game, false);
     while (game->sounds() && !game->sounds()->isLoaded()) MainThread::runPending();
     Window& window = driver.window();
@@ -136,21 +149,26 @@ void BM_PairsLevel3(benchmark::State& state, Scenario scenario, Device::Idiom id
     state.counters["cards"] = double(game->grid()->allViews().size());
 }
 
-#define GAME_BENCH(name, scenario, idiom, scale, iterations)                                              \
-    BENCHMARK_CAPTURE(BM_PairsLevel3, name##_median, scenario, idiom, scale, false)                       \
+#define GAME_BENCH(name, game, scenario, idiom, scale, iterations)                                        \
+    BENCHMARK_CAPTURE(BM_Level3, name##_median, game, scenario, idiom, scale, false)                      \
         ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);                         \
-    BENCHMARK_CAPTURE(BM_PairsLevel3, name##_worst, scenario, idiom, scale, true)                         \
+    BENCHMARK_CAPTURE(BM_Level3, name##_worst, game, scenario, idiom, scale, true)                        \
         ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond)
 
-GAME_BENCH(deal_tablet, Scenario::Deal, Device::Idiom::Pad, 1.0, 40);
-GAME_BENCH(deal_tablet2x, Scenario::Deal, Device::Idiom::Pad, 2.0, 40);
-GAME_BENCH(deal_phone2x, Scenario::Deal, Device::Idiom::Phone, 2.0, 40);
-GAME_BENCH(flip_tablet, Scenario::Flip, Device::Idiom::Pad, 1.0, 180);
-GAME_BENCH(flip_tablet2x, Scenario::Flip, Device::Idiom::Pad, 2.0, 180);
-GAME_BENCH(flip_phone2x, Scenario::Flip, Device::Idiom::Phone, 2.0, 180);
-GAME_BENCH(turnback_tablet, Scenario::TurnBack, Device::Idiom::Pad, 1.0, 180);
-GAME_BENCH(turnback_tablet2x, Scenario::TurnBack, Device::Idiom::Pad, 2.0, 180);
-GAME_BENCH(turnback_phone2x, Scenario::TurnBack, Device::Idiom::Phone, 2.0, 180);
+#define GAME_BENCHES(game, kind)                                                                           \
+    GAME_BENCH(game##_deal_tablet, kind, Scenario::Deal, Device::Idiom::Pad, 1.0, 40);                    \
+    GAME_BENCH(game##_deal_tablet2x, kind, Scenario::Deal, Device::Idiom::Pad, 2.0, 40);                  \
+    GAME_BENCH(game##_deal_phone2x, kind, Scenario::Deal, Device::Idiom::Phone, 2.0, 40);                 \
+    GAME_BENCH(game##_flip_tablet, kind, Scenario::Flip, Device::Idiom::Pad, 1.0, 180);                   \
+    GAME_BENCH(game##_flip_tablet2x, kind, Scenario::Flip, Device::Idiom::Pad, 2.0, 180);                 \
+    GAME_BENCH(game##_flip_phone2x, kind, Scenario::Flip, Device::Idiom::Phone, 2.0, 180);                \
+    GAME_BENCH(game##_turnback_tablet, kind, Scenario::TurnBack, Device::Idiom::Pad, 1.0, 180);           \
+    GAME_BENCH(game##_turnback_tablet2x, kind, Scenario::TurnBack, Device::Idiom::Pad, 2.0, 180);         \
+    GAME_BENCH(game##_turnback_phone2x, kind, Scenario::TurnBack, Device::Idiom::Phone, 2.0, 180)
+
+GAME_BENCHES(pairs, Game::Pairs);
+GAME_BENCHES(triples, Game::Triples);
+GAME_BENCHES(quads, Game::Quads);
 
 }  // namespace
 
