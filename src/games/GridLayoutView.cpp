@@ -1,6 +1,5 @@
 #include "games/GridLayoutView.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/foundation/Log.h"
@@ -10,9 +9,6 @@
 using namespace platform::ui;
 
 namespace {
-
-constexpr double kMaxDuration = 1.0;
-constexpr double kMaxDistance = 30;
 
 // Kept in release builds: a layout that cannot place its cards is a programming error.
 void require(bool condition, const char* what) {
@@ -88,17 +84,13 @@ View* GridLayoutView::hitTest(const Point& point) {
 void GridLayoutView::touchesBegan(const TouchSet& touches, const Event& event) {
     View::touchesBegan(touches, event);
     // Two fingers on the screen make no tap, whichever views they landed on.
-    if (event.allTouches().size() == 1) tracker_.began(touches);
+    if (event.allTouches().size() == 1) tracker_.began(touches, this);
     else tracker_.drop();
 }
 
 void GridLayoutView::touchesMoved(const TouchSet& touches, const Event& event) {
     View::touchesMoved(touches, event);
-    if (!tracker_.isAmong(touches)) return;
-    tracker_.addStep(this);
-    const Point m = tracker_.movement();
-    if (tracker_.elapsed() > kMaxDuration || std::fabs(m.x) > kMaxDistance || std::fabs(m.y) > kMaxDistance)
-        tracker_.drop();
+    if (tracker_.isAmong(touches)) tracker_.addTapStep(this);
 }
 
 void GridLayoutView::touchesEnded(const TouchSet& touches, const Event& event) {
