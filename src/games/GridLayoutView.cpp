@@ -17,6 +17,19 @@ void require(bool condition, const char* what) {
     std::abort();
 }
 
+// The gap between `count` cells of `cell` points along `length`: what the two margins leave, at most
+// kMaxGap; the margins take the surplus in equal halves (so the cells are centred) and keep it.
+double spread(double length, double& before, double& after, double cell, int count) {
+    double gap = (length - before - after - cell * count) / (count - 1);
+    if (gap > GridLayoutView::kMaxGap) {
+        const double surplus = (gap - GridLayoutView::kMaxGap) * (count - 1) / 2;
+        before += surplus;
+        after += surplus;
+        gap = GridLayoutView::kMaxGap;
+    }
+    return gap;
+}
+
 }  // namespace
 
 GridLayoutView::GridLayoutView(const Rect& frame) : View(frame) {
@@ -43,20 +56,8 @@ void GridLayoutView::layoutSubviews() {
     require(columnsCount_ > 1, "columnsCount > 1");
     const double width = frame.width(), height = frame.height();
 
-    double gapX = (width - leftMargin_ - rightMargin_ - cellSize_.width * columnsCount_) / (columnsCount_ - 1);
-    if (gapX > kMaxGap) {
-        const double surplus = (gapX - kMaxGap) * (columnsCount_ - 1) / 2;
-        leftMargin_ += surplus;
-        rightMargin_ += surplus;
-        gapX = kMaxGap;
-    }
-    double gapY = (height - topMargin_ - bottomMargin_ - cellSize_.height * rowsCount_) / (rowsCount_ - 1);
-    if (gapY > kMaxGap) {
-        const double surplus = (gapY - kMaxGap) * (rowsCount_ - 1) / 2;
-        topMargin_ += surplus;
-        bottomMargin_ += surplus;
-        gapY = kMaxGap;
-    }
+    const double gapX = spread(width, leftMargin_, rightMargin_, cellSize_.width, columnsCount_);
+    const double gapY = spread(height, topMargin_, bottomMargin_, cellSize_.height, rowsCount_);
     // A short last row is centred.
     const int inLastRow = int(allViews_.size() % size_t(columnsCount_));
     const double lastX =

@@ -13,13 +13,10 @@
 using namespace platform::ui;
 using games_test::GameSession;
 using games_test::GameTest;
+using games_test::pairs;
 using platform::Device;
 
 namespace {
-
-GameSession::Make pairs(int level) {
-    return [level] { return GameScreen::initWithDifficulty(level); };
-}
 
 void expectRect(const Rect& actual, const Rect& expected) {
     EXPECT_NEAR(actual.x(), expected.x(), 0.005);

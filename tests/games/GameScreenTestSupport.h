@@ -17,6 +17,9 @@
 #include "core/settings/LanguageHandler.h"
 #include "core/settings/SettingsManager.h"
 #include "games/CardView.h"
+#include "games/GameScreen.h"
+#include "games/GameScreen3.h"
+#include "games/GameScreen4.h"
 #include "games/GameSounds.h"
 #include "games/GridLayoutView.h"
 #include "games/MemoryGameScreen.h"
@@ -104,6 +107,16 @@ public:
             }
         }
     }
+    // Every card in group order, `seconds` from the first tap to the last.
+    void playAll(double seconds) {
+        std::vector<size_t> order;
+        for (const auto& g : groups()) order.insert(order.end(), g.begin(), g.end());
+        const double gap = seconds / double(order.size() - 1);
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0) advance(gap);
+            tapCard(order[i]);
+        }
+    }
     bool found(const std::vector<size_t>& group) const {
         for (size_t index : group)
             if (card(index)->side() != CardView::kFace) return false;
@@ -120,6 +133,44 @@ public:
     std::shared_ptr<platform::ui::ViewController> root;
     std::shared_ptr<platform::ui::NavigationController> navigation;
 };
+
+inline GameSession::Make pairs(int level) {
+    return [level] { return GameScreen::initWithDifficulty(level); };
+}
+inline GameSession::Make triples(int level) {
+    return [level] { return GameScreen3::initWithDifficulty(level); };
+}
+inline GameSession::Make quads(int level) {
+    return [level] { return GameScreen4::initWithDifficulty(level); };
+}
+
+// The records of the three games, levels 0 to 3 each.
+inline const std::vector<std::string>& allRecordKeys() {
+    static const std::vector<std::string> keys = {
+        "localRecordVeryEasy",  "localRecordEasy",  "localRecordMedium",  "localRecordHard",
+        "localRecordVeryEasy3", "localRecordEasy3", "localRecordMedium3", "localRecordHard3",
+        "localRecordVeryEasy4", "localRecordEasy4", "localRecordMedium4", "localRecordHard4",
+    };
+    return keys;
+}
+
+// How many of the game's players of a kind are playing.
+enum class Sounds { Fail, OpenCard, All };
+inline int playing(const GameSounds& sounds, Sounds kind) {
+    int n = 0;
+    for (int i = 0; i < GameSounds::kVariants; ++i) {
+        if (kind != Sounds::OpenCard && sounds.failSound(i) && sounds.failSound(i)->isPlaying()) ++n;
+        if (kind != Sounds::Fail && sounds.openCardSound(i) && sounds.openCardSound(i)->isPlaying()) ++n;
+    }
+    if (kind == Sounds::All && sounds.victorySound() && sounds.victorySound()->isPlaying()) ++n;
+    return n;
+}
+inline void silence(const GameSounds& sounds) {
+    for (int i = 0; i < GameSounds::kVariants; ++i) {
+        sounds.failSound(i)->stop();
+        sounds.openCardSound(i)->stop();
+    }
+}
 
 // A fresh home with the built-in catalogue of a first start.
 class GameTest : public ::testing::Test {

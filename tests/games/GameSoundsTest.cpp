@@ -11,25 +11,12 @@
 
 using games_test::GameSession;
 using games_test::GameTest;
+using games_test::pairs;
 using platform::Device;
 
 namespace {
 
-GameSession::Make pairs(int level) {
-    return [level] { return GameScreen::initWithDifficulty(level); };
-}
-
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-int playing(const GameSounds& sounds) {
-    int n = 0;
-    for (int i = 0; i < GameSounds::kVariants; ++i) {
-        if (sounds.openCardSound(i) && sounds.openCardSound(i)->isPlaying()) ++n;
-        if (sounds.failSound(i) && sounds.failSound(i)->isPlaying()) ++n;
-    }
-    if (sounds.victorySound() && sounds.victorySound()->isPlaying()) ++n;
-    return n;
-}
 
 }  // namespace
 
@@ -59,9 +46,9 @@ TEST_F(GameTest, ASoundAskedForBeforeItsPlayerIsReadyIsSilent) {
     EXPECT_FALSE(sounds->openCardSound(0));
     GameSounds::holdLoadingForTesting(false);
     ASSERT_TRUE(platform::test::pumpUntil([&] { return sounds->isLoaded(); }));
-    EXPECT_EQ(playing(*sounds), 0);
+    EXPECT_EQ(games_test::playing(*sounds, games_test::Sounds::All), 0);
     s.tapCard(a);
-    EXPECT_EQ(playing(*sounds), 1);
+    EXPECT_EQ(games_test::playing(*sounds, games_test::Sounds::All), 1);
 }
 
 TEST_F(GameTest, WithTheSoundOffNothingLoadsOrPlays) {

@@ -22,46 +22,14 @@
 using namespace platform::ui;
 using games_test::GameSession;
 using games_test::GameTest;
+using games_test::pairs;
+using games_test::playing;
+using games_test::silence;
+using games_test::Sounds;
 using platform::Device;
 using platform::UserDefaults;
 
 namespace {
-
-GameSession::Make pairs(int level) {
-    return [level] { return GameScreen::initWithDifficulty(level); };
-}
-
-const char* const kAllRecordKeys[] = {
-    "localRecordVeryEasy",  "localRecordEasy",  "localRecordMedium",  "localRecordHard",
-    "localRecordVeryEasy3", "localRecordEasy3", "localRecordMedium3", "localRecordHard3",
-    "localRecordVeryEasy4", "localRecordEasy4", "localRecordMedium4", "localRecordHard4",
-};
-
-// Every card in group order, `seconds` from the first tap to the last.
-void playAll(GameSession& s, double seconds) {
-    std::vector<size_t> order;
-    for (const auto& g : s.groups()) order.insert(order.end(), g.begin(), g.end());
-    const double gap = seconds / double(order.size() - 1);
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0) s.advance(gap);
-        s.tapCard(order[i]);
-    }
-}
-
-bool anyPlaying(const GameSounds& sounds, bool fail) {
-    for (int i = 0; i < GameSounds::kVariants; ++i) {
-        auto player = fail ? sounds.failSound(i) : sounds.openCardSound(i);
-        if (player && player->isPlaying()) return true;
-    }
-    return false;
-}
-
-void stopAll(const GameSounds& sounds) {
-    for (int i = 0; i < GameSounds::kVariants; ++i) {
-        sounds.failSound(i)->stop();
-        sounds.openCardSound(i)->stop();
-    }
-}
 
 void waitForSounds(GameSession& s) {
     ASSERT_TRUE(s.game->sounds());
@@ -125,23 +93,23 @@ TEST_F(GameTest, AFailedPairTurnsBackAtTheFirstTickPastOneSecondWithItsFailSound
     waitForSounds(s);
     auto [a, b] = s.unequal();
     s.tapCard(a);
-    EXPECT_TRUE(anyPlaying(*s.game->sounds(), false));
+    EXPECT_TRUE(playing(*s.game->sounds(), Sounds::OpenCard) > 0);
     s.advance(0.05);
     s.tapCard(b);
     ASSERT_EQ(s.game->openedCardSets().size(), 1u);
     auto group = s.game->openedCardSets().front();
-    stopAll(*s.game->sounds());
+    silence(*s.game->sounds());
 
     s.advance(0.99);  // 1.04 s after the first tap, 0.99 s after the failure
     EXPECT_EQ(s.card(a)->side(), CardView::kFace);
     EXPECT_EQ(s.card(b)->side(), CardView::kFace);
     EXPECT_FALSE(group->animating());
-    EXPECT_FALSE(anyPlaying(*s.game->sounds(), true));
+    EXPECT_FALSE(playing(*s.game->sounds(), Sounds::Fail) > 0);
     s.advance(0.2);  // the tick at 1.2 s is the first more than 1.0 s after the failure
     EXPECT_TRUE(group->animating());
     EXPECT_EQ(s.card(a)->side(), CardView::kBack);
     EXPECT_EQ(s.card(b)->side(), CardView::kBack);
-    EXPECT_TRUE(anyPlaying(*s.game->sounds(), true));
+    EXPECT_TRUE(playing(*s.game->sounds(), Sounds::Fail) > 0);
     s.advance(0.5);
     EXPECT_TRUE(group->closed());
     EXPECT_TRUE(s.game->openedCardSets().empty());
@@ -154,14 +122,14 @@ TEST_F(GameTest, TheNextPairsFirstCardTurnsAWaitingPairBackAtOnce) {
     const size_t c = s.groups()[2].front();
     s.tapCard(a);
     s.tapCard(b);
-    stopAll(*s.game->sounds());
+    silence(*s.game->sounds());
     s.tapCard(c);
     auto group = s.game->openedCardSets().front();
     EXPECT_TRUE(group->animating());
     EXPECT_EQ(s.card(a)->side(), CardView::kBack);
     EXPECT_EQ(s.card(b)->side(), CardView::kBack);
     EXPECT_EQ(s.card(c)->side(), CardView::kFace);
-    EXPECT_TRUE(anyPlaying(*s.game->sounds(), true));
+    EXPECT_TRUE(playing(*s.game->sounds(), Sounds::Fail) > 0);
     // Face-up cards take no tap.
     const int before = s.game->scores();
     s.tapCard(c);
@@ -245,7 +213,7 @@ TEST_F(GameTest, TheWinShowsThePanelTwoSecondsLaterOverTheTintedGridAndItsTapDea
         SCOPED_TRACE(c.panel.x());
         UserDefaults::standard().removeObjectForKey("localRecordVeryEasy");
         GameSession s(c.idiom, pairs(0));
-        playAll(s, 12.3);  // the last tick before the winning tap counts 12.2 s
+        s.playAll(12.3);  // the last tick before the winning tap counts 12.2 s
         EXPECT_FALSE(shouldAsk);
         auto panel = s.game->victoryLabel();
         ASSERT_TRUE(panel);
@@ -265,8 +233,8 @@ TEST_F(GameTest, TheWinShowsThePanelTwoSecondsLaterOverTheTintedGridAndItsTapDea
         EXPECT_EQ(panel->aimBonus()->text(), "80");
         EXPECT_EQ(panel->totalBonus()->text(), "89");
         EXPECT_EQ(panel->record()->text(), "89");
-        for (const char* key : kAllRecordKeys)
-            EXPECT_EQ(UserDefaults::standard().hasKey(key), std::string(key) == "localRecordVeryEasy") << key;
+        for (const auto& key : games_test::allRecordKeys())
+            EXPECT_EQ(UserDefaults::standard().hasKey(key), key == "localRecordVeryEasy") << key;
         EXPECT_EQ(UserDefaults::standard().integerForKey("localRecordVeryEasy"), 89);
 
         // The tinted grid takes no tap; the panel's tap deals again.
@@ -302,7 +270,7 @@ TEST_F(GameTest, TheBonusIsHalfTheTimeLeftAndOnlyAHigherTotalBecomesTheRecord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         s.game->restart();
-        playAll(s, c.seconds);
+        s.playAll(c.seconds);
         auto panel = s.game->victoryLabel();
         ASSERT_TRUE(panel);
         EXPECT_EQ(panel->time()->text(), c.time);

@@ -18,47 +18,15 @@
 
 using games_test::GameSession;
 using games_test::GameTest;
+using games_test::playing;
+using games_test::quads;
+using games_test::silence;
+using games_test::Sounds;
+using games_test::triples;
 using platform::Device;
 using platform::UserDefaults;
 
 namespace {
-
-GameSession::Make triples(int level) {
-    return [level] { return GameScreen3::initWithDifficulty(level); };
-}
-GameSession::Make quads(int level) {
-    return [level] { return GameScreen4::initWithDifficulty(level); };
-}
-
-const char* const kAllRecordKeys[] = {
-    "localRecordVeryEasy",  "localRecordEasy",  "localRecordMedium",  "localRecordHard",
-    "localRecordVeryEasy3", "localRecordEasy3", "localRecordMedium3", "localRecordHard3",
-    "localRecordVeryEasy4", "localRecordEasy4", "localRecordMedium4", "localRecordHard4",
-};
-
-int failSoundsPlaying(const GameSounds& sounds) {
-    int n = 0;
-    for (int i = 0; i < GameSounds::kVariants; ++i) n += sounds.failSound(i)->isPlaying() ? 1 : 0;
-    return n;
-}
-
-void silence(const GameSounds& sounds) {
-    for (int i = 0; i < GameSounds::kVariants; ++i) {
-        sounds.failSound(i)->stop();
-        sounds.openCardSound(i)->stop();
-    }
-}
-
-// Every card in group order, `seconds` from the first tap to the last.
-void playAll(GameSession& s, double seconds) {
-    std::vector<size_t> order;
-    for (const auto& g : s.groups()) order.insert(order.end(), g.begin(), g.end());
-    const double gap = seconds / double(order.size() - 1);
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0) s.advance(gap);
-        s.tapCard(order[i]);
-    }
-}
 
 // A card by its group (A = 0, B = 1, ...) and its copy (1 to 4) in the deal.
 struct Pick {
@@ -89,7 +57,9 @@ void playSteps(GameSession& s, const std::vector<Step>& steps) {
         // A failed group turns back whole; every card of it is seen from then on.
         for (const auto& view : views) {
             EXPECT_EQ(view->side(), failed ? CardView::kBack : CardView::kFace);
-            if (failed) EXPECT_TRUE(view->opened());
+            if (failed) {
+                EXPECT_TRUE(view->opened());
+            }
         }
     }
 }
@@ -154,7 +124,7 @@ TEST_F(GameTest, AGroupTurnsBackWholeWithOneFailSoundAfterItsSecondOrAtTheNextGr
         EXPECT_FALSE(group->animating());
         s.advance(0.3);  // the tick at 1.2 s is the first more than 1.0 s after the failure
         EXPECT_TRUE(group->animating());
-        EXPECT_EQ(failSoundsPlaying(sounds), 1);
+        EXPECT_EQ(playing(sounds, Sounds::Fail), 1);
         for (int i = 0; i < game - 1; ++i) EXPECT_EQ(s.card(g[0][size_t(i)])->side(), CardView::kBack);
         EXPECT_EQ(s.card(g[1][0])->side(), CardView::kBack);
         s.advance(0.5);
@@ -166,7 +136,7 @@ TEST_F(GameTest, AGroupTurnsBackWholeWithOneFailSoundAfterItsSecondOrAtTheNextGr
         silence(sounds);
         s.tapCard(g[2][0]);
         EXPECT_TRUE(s.game->openedCardSets().front()->animating());
-        EXPECT_EQ(failSoundsPlaying(sounds), 1);
+        EXPECT_EQ(playing(sounds, Sounds::Fail), 1);
         EXPECT_EQ(s.card(g[0][0])->side(), CardView::kBack);
         EXPECT_EQ(s.card(g[2][0])->side(), CardView::kFace);
         EXPECT_EQ(s.game->lastTappedView(0), s.card(g[2][0]));
@@ -177,8 +147,7 @@ TEST_F(GameTest, AGroupTurnsBackWholeWithOneFailSoundAfterItsSecondOrAtTheNextGr
         s.tapCard(g[2][0]);
         EXPECT_TRUE(shouldAsk);
         EXPECT_FALSE(s.game->lastTappedView(1));
-        EXPECT_FALSE(sounds.openCardSound(0)->isPlaying() || sounds.openCardSound(1)->isPlaying() ||
-                     sounds.openCardSound(2)->isPlaying() || sounds.openCardSound(3)->isPlaying());
+        EXPECT_EQ(playing(sounds, Sounds::OpenCard), 0);
     }
 }
 
@@ -199,7 +168,7 @@ TEST_F(GameTest, TriplesAndQuadsHaveTheirOwnBonusRecordsAndPanelDelay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.seconds) + (c.quads ? " quads" : " triples"));
         GameSession s(c.quads ? Device::Idiom::Phone : Device::Idiom::Pad, c.quads ? quads(0) : triples(0));
-        playAll(s, c.seconds);
+        s.playAll(c.seconds);
         auto panel = s.game->victoryLabel();
         ASSERT_TRUE(panel);
         s.advance(0.69);
@@ -214,10 +183,9 @@ TEST_F(GameTest, TriplesAndQuadsHaveTheirOwnBonusRecordsAndPanelDelay) {
         const std::string key = c.quads ? "localRecordVeryEasy4" : "localRecordVeryEasy3";
         EXPECT_EQ(UserDefaults::standard().integerForKey(key), c.stored);
     }
-    for (const char* key : kAllRecordKeys) {
-        const std::string k = key;
-        EXPECT_EQ(UserDefaults::standard().hasKey(k), k == "localRecordVeryEasy3" || k == "localRecordVeryEasy4") << k;
-    }
+    for (const auto& key : games_test::allRecordKeys())
+        EXPECT_EQ(UserDefaults::standard().hasKey(key), key == "localRecordVeryEasy3" || key == "localRecordVeryEasy4")
+            << key;
 }
 
 TEST_F(GameTest, WholeTriplesAndQuadsGamesWithAFailureAndAPause) {
@@ -293,7 +261,7 @@ TEST_F(GameTest, EachGameSaysItsCardsInTheLanguageOfItsOwnDeck) {
     const Case cases[] = {
         {triples(0), "1", "-en.caf"},
         {quads(0), "1", "-en.caf"},
-        {[] { return GameScreen::initWithDifficulty(0); }, "0", ".caf"},
+        {games_test::pairs(0), "0", ".caf"},
     };
     for (const auto& c : cases) {
         GameSession s(Device::Idiom::Pad, c.make);
@@ -307,13 +275,15 @@ TEST_F(GameTest, EachGameSaysItsCardsInTheLanguageOfItsOwnDeck) {
         ASSERT_TRUE(card->player());
         const std::string path = card->player()->path();
         EXPECT_EQ(path.substr(path.size() - c.suffix.size()), c.suffix);
-        if (c.suffix == ".caf") EXPECT_EQ(path.find("-en"), std::string::npos);
+        if (c.suffix == ".caf") {
+            EXPECT_EQ(path.find("-en"), std::string::npos);
+        }
         card->stopSound(false);
     }
     // The pairs game still follows "kGameLanguage".
     games_test::selectSetting(settingGameLanguage, 1);
     games_test::selectSetting(settingGameLanguage3, 0);
-    GameSession s(Device::Idiom::Phone, [] { return GameScreen::initWithDifficulty(0); });
+    GameSession s(Device::Idiom::Phone, games_test::pairs(0));
     auto group = s.groups()[0];
     auto card = s.card(group[0])->card();
     EXPECT_EQ(card->set()->setId(), "1");
