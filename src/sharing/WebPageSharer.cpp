@@ -1,33 +1,21 @@
 #include "sharing/WebPageSharer.h"
 
-#include <cctype>
-
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/Url.h"
 #include "platform/ui/UrlOpener.h"
 
 bool WebPageSharer::canShare() const { return !platform::BuildSettings::get(settingKey_).empty(); }
-
-std::string WebPageSharer::percentEscaped(const std::string& value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string escaped;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) && c < 0x80) escaped += char(c);
-        else if (c == '-' || c == '.' || c == '_' || c == '~') escaped += char(c);
-        else escaped += {'%', hex[c >> 4], hex[c & 15]};
-    }
-    return escaped;
-}
 
 std::string WebPageSharer::pageAddress(const std::string& addressTemplate, const std::string& url, const std::string& text) {
     std::string address;
     for (size_t at = 0; at < addressTemplate.size();) {
         if (addressTemplate.compare(at, 5, "{url}") == 0) {
-            address += percentEscaped(url);
+            address += platform::net::Url::percentEscaped(url);
             at += 5;
         } else if (addressTemplate.compare(at, 6, "{text}") == 0) {
-            address += percentEscaped(text);
+            address += platform::net::Url::percentEscaped(text);
             at += 6;
         } else {
             address += addressTemplate[at++];

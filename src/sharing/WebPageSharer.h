@@ -15,10 +15,8 @@ public:
     bool canShare() const override;
     bool canShareOffline() const override { return false; }
 
-    // The template with "{url}" and "{text}" replaced by the escaped values.
+    // The template with "{url}" and "{text}" replaced by the values, escaped as RFC 3986 has it.
     static std::string pageAddress(const std::string& addressTemplate, const std::string& url, const std::string& text);
-    // RFC 3986: every byte but letters, digits and "-._~" as %XX.
-    static std::string percentEscaped(const std::string& value);
 
 protected:
     // Opens the page in the browser; finished when the browser took it, failed otherwise.
