@@ -374,4 +374,10 @@ std::string WebView::fileAddress(const std::string& path) {
 
 void WebView::deleteAllCookies() { WebEngine::deleteAllCookies(); }
 
+bool WebView::setOutlet(const std::string& name, const Reference& object) {
+    if (name != "delegate") return false;
+    setDelegate(object.as<WebViewDelegate>());
+    return true;
+}
+
 }  // namespace platform::ui

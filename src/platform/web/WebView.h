@@ -11,10 +11,14 @@
 // The page lies on the view's background colour (white at first). An opaque view with a clear one
 // shows white; a view that is not opaque with a clear one shows the views beneath. Colour and
 // opacity are taken when a load starts and when the view moves.
+//
+// In an interface file ("WebView", registered by WebInterfaceClasses::registerAll()) its outlet
+// "delegate" names the delegate; keys "scalesPageToFit", "javaScriptEnabled".
 
 #include <memory>
 #include <string>
 
+#include "platform/ui/InterfaceConnectable.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -48,7 +52,7 @@ public:
     }
 };
 
-class WebView : public View {
+class WebView : public View, public InterfaceConnectable {
 public:
     explicit WebView(const Rect& frame = {});
     ~WebView() override;
@@ -78,6 +82,8 @@ public:
     // Empties the shared cookie store. Before the engine has started, removes the stored cookies
     // without starting it.
     static void deleteAllCookies();
+
+    bool setOutlet(const std::string& name, const Reference& object) override;
 
     struct Impl;
     Impl& impl() const { return *impl_; }
