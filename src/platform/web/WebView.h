@@ -2,7 +2,7 @@
 // A view that shows a web page (file, http and https addresses) on the web engine. Its delegate
 // decides on every navigation of the main frame, server redirects included, and hears when loads
 // start, finish and fail. The engine starts when the first web view is made; all web views share one
-// cookie store and one cache, kept under Caches. UI on the main thread only.
+// cookie store, kept under Caches, and one cache, kept in memory. UI on the main thread only.
 //
 // The page is a Qt widget of its own kept over the view's place in the window, which no painted view
 // can cover: while one overlaps it (an alert, a screen sliding over it), or while the view is partly

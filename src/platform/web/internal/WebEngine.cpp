@@ -58,8 +58,9 @@ QWebEngineProfile* start() {
     auto* profile = new QWebEngineProfile(QStringLiteral("AlphabetCards"));
     const QString path = QString::fromStdString(storagePath());
     profile->setPersistentStoragePath(path);
-    profile->setCachePath(path + QStringLiteral("/Cache"));
-    profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    // In memory only: the disk cache would keep answers in the clear, a sign-in's redirect to the
+    // address that carries the session among them.
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     QWebEngineSettings* settings = profile->settings();
     // A failed load leaves the page it started from, as no error page replaces it.

@@ -1,6 +1,6 @@
 #pragma once
-// Inside the web layer only: the one engine profile that every web view uses (cookies and cache
-// under Caches), made, and with it the engine started, on first use.
+// Inside the web layer only: the one engine profile that every web view uses (cookies under
+// Caches, the cache in memory), made, and with it the engine started, on first use.
 
 class QWebEngineProfile;
 class QWidget;
