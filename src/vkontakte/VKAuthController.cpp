@@ -1,0 +1,154 @@
+#include "vkontakte/VKAuthController.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
+#include "platform/net/Url.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "vkontakte/VKontakteSettings.h"
+
+using platform::Log;
+using platform::Value;
+using platform::net::Url;
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kSessionPrefix = "session=";
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+}  // namespace
+
+std::shared_ptr<VKAuthController> VKAuthController::init() { return std::make_shared<VKAuthController>(); }
+
+VKAuthController::VKAuthController() : ViewController(kInterfaceFile) {}
+
+std::string VKAuthController::loginPageAddress() {
+    std::string login = VKontakteSettings::loginURL();
+    std::string app = VKontakteSettings::appID();
+    if (login.empty() || app.empty()) return {};
+    // 1024: the permission to set the user's status.
+    return login + "/login.php?app=" + Url::percentEscaped(app) + "&layout=touch&type=browser&settings=1024";
+}
+
+std::optional<int64_t> VKAuthController::readNumber(const Value& value) {
+    if (value.isInteger()) return value.intValue();
+    if (value.isReal()) {
+        double number = value.realValue();
+        if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 9.0e15) return int64_t(number);
+        return std::nullopt;
+    }
+    if (!value.isString()) return std::nullopt;
+    const std::string& text = value.asString();
+    int64_t number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || text[0] == '-' || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+void VKAuthController::viewDidLoad() {
+    std::string address = loginPageAddress();
+    if (!mainWebView_) Log::line("VKontakte login: the screen has no web view");
+    else if (address.empty()) Log::line("VKontakte login: not set up in this copy; no page is loaded");
+    else mainWebView_->loadRequest(address);
+
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    navigationItem().setLeftBarButtonItem(std::make_shared<BarButtonItem>(BarButtonSystemItem::Cancel, [weak] {
+        if (auto self = std::static_pointer_cast<VKAuthController>(weak.lock())) self->close();
+    }));
+    activityIndicator_ = std::make_shared<ActivityIndicatorView>(ActivityIndicatorViewStyle::White);
+    activityIndicator_->setHidesWhenStopped(true);
+    activityIndicator_->startAnimating();
+    navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>(activityIndicator_));
+    ViewController::viewDidLoad();
+}
+
+bool VKAuthController::setOutlet(const std::string& name, const Reference& object) {
+    if (name != "mainWebView") return ViewController::setOutlet(name, object);
+    mainWebView_ = object.as<WebView>();
+    return true;
+}
+
+void VKAuthController::close() {
+    if (NavigationController* navigation = navigationController()) navigation->dismissModalViewController(true);
+    else dismissModalViewController(true);
+}
+
+std::optional<std::string> VKAuthController::sessionText(const std::string& address) {
+    auto url = Url::parse(address), login = Url::parse(VKontakteSettings::loginURL());
+    if (!url || !login || !url->sameOrigin(*login) || Url::percentDecoded(url->lastPathSegment()) != kSuccessPage)
+        return std::nullopt;
+    const std::string& carrier = url->hasQuery() ? url->query() : url->fragment();
+    if (!startsWith(carrier, kSessionPrefix)) return std::nullopt;
+    return Url::percentDecoded(carrier.substr(std::string(kSessionPrefix).size()));
+}
+
+bool VKAuthController::isFailurePage(const std::string& address) {
+    auto url = Url::parse(address), login = Url::parse(VKontakteSettings::loginURL());
+    return url && login && url->sameOrigin(*login) && !url->hasQuery() && !url->hasFragment() &&
+           Url::percentDecoded(url->lastPathSegment()) == kFailurePage;
+}
+
+bool VKAuthController::readSession(const std::string& json) {
+    auto session = platform::Json::parse(json);
+    if (!session || !session->isDictionary()) return false;
+    std::optional<int64_t> expire, mid;
+    std::optional<std::string> texts[3];
+    for (auto [key, number] : {std::pair{"expire", &expire}, std::pair{"mid", &mid}}) {
+        if (!session->contains(key)) continue;
+        *number = readNumber((*session)[key]);
+        if (!*number) return false;
+    }
+    const char* textKeys[3] = {"secret", "sid", "sig"};
+    for (int i = 0; i < 3; ++i) {
+        if (!session->contains(textKeys[i])) continue;
+        const Value& value = (*session)[textKeys[i]];
+        if (!value.isString()) return false;
+        texts[i] = value.asString();
+    }
+    expire_ = expire;
+    mid_ = mid;
+    secret_ = texts[0];
+    sid_ = texts[1];
+    sig_ = texts[2];
+    return true;
+}
+
+bool VKAuthController::webViewShouldStartLoad(WebView&, const std::string& address, WebViewNavigationType) {
+    auto self = std::static_pointer_cast<VKAuthController>(shared_from_this());  // the delegate may let go of it
+    if (isFailurePage(address)) {
+        close();
+        if (auto d = delegate()) d->authCanceled(*this);
+        return false;
+    }
+    auto session = sessionText(address);
+    if (!session) return true;
+    if (!readSession(*session)) {
+        Log::line("VKontakte login: the session on the success page could not be read");
+        Alert::show("Ошибка", "Неожиданный ответ сервера. Повторите попытку позже.", "Ok");
+        if (auto d = delegate()) d->authCanceled(*this);
+        return false;
+    }
+    close();
+    if (auto d = delegate()) d->authDidFinish(*this);
+    return false;
+}
+
+void VKAuthController::webViewDidStartLoad(WebView&) {
+    if (activityIndicator_) activityIndicator_->startAnimating();
+}
+
+void VKAuthController::webViewDidFinishLoad(WebView&) {
+    if (activityIndicator_) activityIndicator_->stopAnimating();
+}
+
+void VKAuthController::webViewDidFailLoad(WebView&, const WebError& error) {
+    Log::printf("error loading vkontakte: %s (error %d)", error.text.c_str(), error.code);
+    if (activityIndicator_) activityIndicator_->stopAnimating();
+}
