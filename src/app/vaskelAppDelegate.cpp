@@ -38,7 +38,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebInterfaceClasses.h"
 #include "sharing/Sharers.h"
+#include "vkontakte/FGVkontakteDispatcher.h"
 
 using platform::FileUtil;
 using platform::Log;
@@ -117,6 +119,7 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
     FeedbackInterfaceClasses::registerAll();
     MenuLayoutClasses::registerAll();
     GamesInterfaceClasses::registerAll();
+    platform::ui::WebInterfaceClasses::registerAll();
 
     auto first = Analytics::first();
     first->setAppVersion(platform::Bundle::version());
@@ -174,6 +177,12 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
     window_->makeKeyAndVisible();
     Log::line("root screen shown");
 
+    // The VKontakte screens present themselves on the main navigation controller's top screen.
+    FGVkontakteDispatcher::setPresentingScreenLink([] {
+        auto menu = MainMenu4::firstInstance();
+        platform::ui::NavigationController* navigation = menu ? menu->navigationController() : nullptr;
+        return navigation ? navigation->topViewController() : nullptr;
+    });
     Sharers::registerAll();
     platform::services::SharingKit::flushOfflineQueue();
     platform::services::RatePrompt::sharedPrompt()->appLaunched();

@@ -11,6 +11,7 @@
 #include "sharing/MailSharer.h"
 #include "sharing/TwitterSharer.h"
 #include "support/EnvScope.h"
+#include "vkontakte/VKontakteSharer.h"
 #include "SharingFixture.h"
 
 using platform::services::ShareItem;
@@ -43,6 +44,7 @@ TEST_F(SharersTest, WhichKindsEachSharerTakes) {
         {MailSharer::kClassName, {false, false, true, true, true, true, false}},
         {TwitterSharer::kClassName, {false, true, true, false, false, true, false}},
         {FacebookSharer::kClassName, {false, true, true, false, false, true, false}},
+        {VKontakteSharer::kClassName, {false, true, true, false, false, true, false}},
     };
     for (const auto& c : cases) {
         auto sharer = SharingKit::sharerNamed(c.name);
