@@ -25,11 +25,13 @@
 #include "platform/services/SharingKit.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/InterfaceFile.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/EnvScope.h"
 #include "support/RecordingServices.h"
+#include "vkontakte/FGVkontakteDispatcher.h"
 
 using platform::FileUtil;
 using platform::Value;
@@ -90,6 +92,12 @@ TEST(vaskelAppDelegate, StartUpShowsTheMenuInsideANavigationControllerWithItsBar
     ASSERT_TRUE(menu);
     EXPECT_EQ(navigation->viewControllers().front(), menu);
     EXPECT_EQ(LanguageHandler::manager().delegate(), menu);
+    // The VKontakte screens come up on the navigation's top screen, their web view from its file.
+    EXPECT_EQ(FGVkontakteDispatcher::presentingScreen(), menu.get());
+    auto pushed = std::make_shared<ui::ViewController>();
+    navigation->pushViewController(pushed, false);
+    EXPECT_EQ(FGVkontakteDispatcher::presentingScreen(), pushed.get());
+    EXPECT_TRUE(ui::InterfaceFile::isRegistered("WebView"));
 
     EXPECT_FALSE(isIpad);
     EXPECT_EQ(displayScale, 2.0f);
