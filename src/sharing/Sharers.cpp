@@ -21,10 +21,12 @@ constexpr const char* kCopy = "CopySharer";
 std::map<int, std::vector<std::string>> Sharers::defaultFavorites() {
     return {
         {ShareItem::URL, {TwitterSharer::kClassName, FacebookSharer::kClassName, kReadLater}},
-        {ShareItem::Text, {MailSharer::kClassName, TwitterSharer::kClassName, FacebookSharer::kClassName, VKontakteSharer::kClassName}},
+        {ShareItem::Text,
+         {MailSharer::kClassName, TwitterSharer::kClassName, FacebookSharer::kClassName, VKontakteSharer::kClassName}},
         {ShareItem::Image, {MailSharer::kClassName, FacebookSharer::kClassName, kCopy}},
         {ShareItem::File, {MailSharer::kClassName}},
-        {ShareItem::Card, {MailSharer::kClassName, TwitterSharer::kClassName, FacebookSharer::kClassName, VKontakteSharer::kClassName}},
+        {ShareItem::Card,
+         {MailSharer::kClassName, TwitterSharer::kClassName, FacebookSharer::kClassName, VKontakteSharer::kClassName}},
     };
 }
 

@@ -152,7 +152,8 @@ void FGVkontakteDispatcher::deauth() {
     postStatusChanged();
 }
 
-void FGVkontakteDispatcher::postStatus(const std::string& text, VKConnection::Success success, VKConnection::Failure fail) {
+void FGVkontakteDispatcher::postStatus(const std::string& text, VKConnection::Success success,
+                                       VKConnection::Failure fail) {
     if (authorized_) setActivity(text, std::move(success), std::move(fail));
 }
 
@@ -170,7 +171,8 @@ void FGVkontakteDispatcher::setActivity(const std::string& text, VKConnection::S
     platform::net::HttpRequest request(VKontakteSettings::apiEndpoint(), "POST");
     request.body = bodyWithParams(params);
     request.maxBodyBytes = kMaxReplyBytes;
-    auto connection = VKConnection::initWithRequest(std::move(request), std::move(success), std::move(fail), weak_from_this());
+    auto connection =
+        VKConnection::initWithRequest(std::move(request), std::move(success), std::move(fail), weak_from_this());
     queue_[connection->identifier()] = connection;
 }
 
@@ -205,7 +207,8 @@ void FGVkontakteDispatcher::connectionDidFinishLoading(VKConnection& connection)
     queue_.erase(connection.identifier());
 }
 
-void FGVkontakteDispatcher::connectionDidFailWithError(VKConnection& connection, const platform::net::HttpResponse& failure) {
+void FGVkontakteDispatcher::connectionDidFailWithError(VKConnection& connection,
+                                                       const platform::net::HttpResponse& failure) {
     connection.fail().send(failure);
     queue_.erase(connection.identifier());
 }

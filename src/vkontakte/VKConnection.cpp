@@ -4,7 +4,8 @@
 #include <random>
 
 std::shared_ptr<VKConnection> VKConnection::initWithRequest(platform::net::HttpRequest request, Success success,
-                                                            Failure fail, std::weak_ptr<VKConnectionDelegate> delegate) {
+                                                            Failure fail,
+                                                            std::weak_ptr<VKConnectionDelegate> delegate) {
     auto connection = std::make_shared<VKConnection>(Key{}, std::move(request), std::move(success), std::move(fail),
                                                      std::move(delegate));
     connection->start();

@@ -9,7 +9,9 @@ std::string withoutTrailingSlashes(std::string value) {
 }
 }  // namespace
 
-std::string VKontakteSettings::loginURL() { return withoutTrailingSlashes(platform::BuildSettings::get("VKontakteLoginURL")); }
+std::string VKontakteSettings::loginURL() {
+    return withoutTrailingSlashes(platform::BuildSettings::get("VKontakteLoginURL"));
+}
 
 std::string VKontakteSettings::apiEndpoint() {
     std::string api = withoutTrailingSlashes(platform::BuildSettings::get("VKontakteApiURL"));

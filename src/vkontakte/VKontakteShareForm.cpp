@@ -66,7 +66,8 @@ void VKontakteShareForm::keyboardWillShow(const platform::Notification& notifica
     const Rect screen = Screen::main().applicationFrame();
     const double screenHeight = isLandscape(Application::statusBarOrientation()) ? screen.width() : screen.height();
     const double fromBottom = screenHeight - (top + root->bounds().size.height);
-    textView_->setFrame(Rect(0, 0, root->bounds().size.width, root->bounds().size.height - keyboardHeight + fromBottom));
+    textView_->setFrame(
+        Rect(0, 0, root->bounds().size.width, root->bounds().size.height - keyboardHeight + fromBottom));
 }
 
 void VKontakteShareForm::close() {
@@ -77,7 +78,8 @@ void VKontakteShareForm::close() {
 void VKontakteShareForm::save() {
     if (textView_->text().empty()) {
         Alert::show(LocalizedStrings::get("Message is empty"),
-                    LocalizedStrings::get("You must enter a message in order to post."), LocalizedStrings::get("Close"));
+                    LocalizedStrings::get("You must enter a message in order to post."),
+                    LocalizedStrings::get("Close"));
         return;
     }
     auto self = shared_from_this();  // sending may present or dismiss screens

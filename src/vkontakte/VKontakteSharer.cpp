@@ -117,8 +117,9 @@ bool VKontakteSharer::send() {
     if (!validateItem() || !canShare()) return false;
     if (item()->kind != ShareItem::Text && item()->kind != ShareItem::Card) return false;
     auto self = std::static_pointer_cast<VKontakteSharer>(shared_from_this());
-    FGVkontakteDispatcher::sharedInstance()->postStatus(item()->text, VKConnection::Success(self, &VKontakteSharer::sendSuccess),
-                                                       VKConnection::Failure(self, &VKontakteSharer::sendFail));
+    FGVkontakteDispatcher::sharedInstance()->postStatus(item()->text,
+                                                        VKConnection::Success(self, &VKontakteSharer::sendSuccess),
+                                                        VKConnection::Failure(self, &VKontakteSharer::sendFail));
     sendDidStart();
     return true;
 }
@@ -150,7 +151,8 @@ void VKontakteSharer::sendFail(const platform::net::HttpResponse& failure) {
 }
 
 // Another login and a new share of the same item; the old session goes first.
-void VKontakteSharer::showRetryAlert(const std::string& title, const std::string& message, const std::string& retryButton) {
+void VKontakteSharer::showRetryAlert(const std::string& title, const std::string& message,
+                                     const std::string& retryButton) {
     std::shared_ptr<ShareItem> again = item();
     platform::ui::Alert::show(title, message, "Отменить", {retryButton}, [again](int buttonIndex) {
         if (buttonIndex == 0) return;

@@ -46,7 +46,9 @@ TEST_F(VKAuthControllerTest, TheSuccessPageHandsTheSessionOverAndCloses) {
         {"numbers as decimal texts, no sig",
          {{"mode", "fragment"},
           {"session", Value::dictionary({{"expire", std::to_string(int64_t(platform::Clock::wallTime()) + 600)},
-                                         {"mid", "1001"}, {"secret", kSecret}, {"sid", kSid}})}},
+                                         {"mid", "1001"},
+                                         {"secret", kSecret},
+                                         {"sid", kSid}})}},
          false},
     };
     for (const auto& c : cases) {
@@ -124,7 +126,8 @@ TEST_F(VKAuthControllerTest, TheFailurePageClosesTheScreenAndCancels) {
 }
 
 TEST_F(VKAuthControllerTest, AnUnreadableSessionAlertsCancelsAndTheScreenStays) {
-    const Value session = Value::dictionary({{"expire", 4102444800}, {"mid", kMid}, {"secret", kSecret}, {"sid", kSid}});
+    const Value session =
+        Value::dictionary({{"expire", 4102444800}, {"mid", kMid}, {"secret", kSecret}, {"sid", kSid}});
     auto with = [&](const char* key, Value value) {
         platform::Dictionary d = session.asDictionary();
         d[key] = std::move(value);
@@ -234,7 +237,8 @@ TEST_F(VKAuthControllerTest, NoSecretOrSessionIdReachesTheLogOrAFile) {
         void fail(const platform::net::HttpResponse&) { done = true; }
     };
     auto reply = std::make_shared<Reply>();
-    client->postStatus("status", VKConnection::Success(reply, &Reply::success), VKConnection::Failure(reply, &Reply::fail));
+    client->postStatus("status", VKConnection::Success(reply, &Reply::success),
+                       VKConnection::Failure(reply, &Reply::fail));
     ASSERT_TRUE(waitFor([&] { return reply->done; }));
     EXPECT_EQ(stats()["statuses"].asArray().size(), 1u);
 

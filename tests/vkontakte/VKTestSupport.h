@@ -53,7 +53,8 @@ protected:
         previousStore_ = platform::services::CredentialStore::setSharedForTesting(store);
         platform::net::Reachability::simulateStatusForTesting(platform::net::Reachability::ReachableViaWiFi);
         statusObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-            notificationVkontakteAuthorizationStatusChanged, nullptr, [this](const platform::Notification&) { ++notifications; });
+            notificationVkontakteAuthorizationStatusChanged, nullptr,
+            [this](const platform::Notification&) { ++notifications; });
     }
     void TearDown() override {
         statusObserver_.reset();

@@ -48,7 +48,8 @@ TEST_F(VKontakteClient, SignsTheRawValuesAndEscapesThemInTheBody) {
         std::vector<std::string> inBody;
     };
     const std::vector<Case> cases = {
-        {"space, Cyrillic and ampersand", {{"text", "Кот & пёс 1"}, {"v", "3.0"}},
+        {"space, Cyrillic and ampersand",
+         {{"text", "Кот & пёс 1"}, {"v", "3.0"}},
          {"text=%D0%9A%D0%BE%D1%82%20%26%20%D0%BF%D1%91%D1%81%201"}},
         {"reserved characters", {{"text", "a+b=c/d?e#f%g~h_i.j-k"}}, {"text=a%2Bb%3Dc%2Fd%3Fe%23f%25g~h_i.j-k"}},
         {"an upper-case key among lower-case ones", {{"beta", "2"}, {"Alpha", "1"}, {"gamma", "3"}}, {"Alpha=1"}},
@@ -107,13 +108,16 @@ TEST_F(VKontakteClient, RepliesOfAnyStatusAreTheirTextAndTransportFailuresGoToTh
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"a server error is still a reply", Value::dictionary({{"status", 500}, {"body", "oops"}}), std::nullopt, "oops"},
-        {"over the limit", Value::dictionary({{"repeat", Value::dictionary({{"text", "x"}, {"count", 64 * 1024 + 1}})}}),
+        {"a server error is still a reply", Value::dictionary({{"status", 500}, {"body", "oops"}}), std::nullopt,
+         "oops"},
+        {"over the limit",
+         Value::dictionary({{"repeat", Value::dictionary({{"text", "x"}, {"count", 64 * 1024 + 1}})}}),
          platform::net::HttpError::TooLarge, ""},
         {"exactly the limit", Value::dictionary({{"repeat", Value::dictionary({{"text", "x"}, {"count", 64 * 1024}})}}),
          std::nullopt, std::string(64 * 1024, 'x')},
         {"a redirect elsewhere",
-         Value::dictionary({{"status", 302}, {"headers", Value::dictionary({{"Location", "ftp://127.0.0.1/api.php"}})}}),
+         Value::dictionary(
+             {{"status", 302}, {"headers", Value::dictionary({{"Location", "ftp://127.0.0.1/api.php"}})}}),
          platform::net::HttpError::UnsupportedScheme, ""},
     };
     for (const auto& c : cases) {
@@ -160,21 +164,31 @@ TEST_F(VKontakteClient, RestoreSessionTable) {
     const std::vector<Case> cases = {
         {"nothing stored counts as expired", [] {}, false, 2, true},
         {"complete and unexpired", [&] { storeSession(); }, true, 1, false},
-        {"no secret", [&] { storeSession(); store->remove(FGVkontakteDispatcher::kSecretKey); }, false, 1, false},
-        {"expired", [&] {
+        {"no secret",
+         [&] {
+             storeSession();
+             store->remove(FGVkontakteDispatcher::kSecretKey);
+         },
+         false, 1, false},
+        {"expired",
+         [&] {
              storeSession();
              defaults.setInteger(FGVkontakteDispatcher::kExpireKey, int64_t(platform::Clock::wallTime()) - 1);
-         }, false, 2, true},
-        {"numbers stored as decimal texts", [&] {
+         },
+         false, 2, true},
+        {"numbers stored as decimal texts",
+         [&] {
              storeSession();
              defaults.setString(FGVkontakteDispatcher::kExpireKey, std::to_string(later));
              defaults.setString(FGVkontakteDispatcher::kMidKey, "1001");
-         }, true, 1, false},
+         },
+         true, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FGVkontakteDispatcher::resetForTesting();
-        for (const char* key : {FGVkontakteDispatcher::kExpireKey, FGVkontakteDispatcher::kMidKey, FGVkontakteDispatcher::kSigKey})
+        for (const char* key :
+             {FGVkontakteDispatcher::kExpireKey, FGVkontakteDispatcher::kMidKey, FGVkontakteDispatcher::kSigKey})
             defaults.removeObjectForKey(key);
         store->values.clear();
         writeCookieFile();
@@ -235,7 +249,8 @@ TEST_F(VKontakteClient, DeauthDropsTheStoredSessionAndTheCookiesAndPostsOnce) {
     EXPECT_EQ(notifications, 1);
     EXPECT_TRUE(store->values.empty());
     EXPECT_FALSE(client->sid() || client->secret() || client->mid() || client->expire() || client->sig());
-    for (const char* key : {FGVkontakteDispatcher::kExpireKey, FGVkontakteDispatcher::kMidKey, FGVkontakteDispatcher::kSigKey})
+    for (const char* key :
+         {FGVkontakteDispatcher::kExpireKey, FGVkontakteDispatcher::kMidKey, FGVkontakteDispatcher::kSigKey})
         EXPECT_FALSE(platform::UserDefaults::standard().hasKey(key)) << key;
     EXPECT_FALSE(platform::FileUtil::exists(cookieFile()));
 }

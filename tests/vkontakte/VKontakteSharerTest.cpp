@@ -62,7 +62,9 @@ protected:
     }
     static std::shared_ptr<VKontakteSharer> sharer() { return VKontakteSharer::shared(); }
     std::shared_ptr<VKontakteShareForm> form() { return presented<VKontakteShareForm>(); }
-    static bool usedRecently() { return platform::UserDefaults::standard().boolForKey(VKontakteSharer::kUsedRecentlyKey); }
+    static bool usedRecently() {
+        return platform::UserDefaults::standard().boolForKey(VKontakteSharer::kUsedRecentlyKey);
+    }
     std::vector<std::string> statuses() {
         std::vector<std::string> out;
         const Value seen = stats();
@@ -93,7 +95,8 @@ TEST_F(VKontakteSharerTest, ItsAnswersAndTheSettingsItNeeds) {
     EXPECT_EQ(vk->className(), "VKontakteSharer");
     EXPECT_EQ(vk->sharerTitle(), "ВКонтакте");
     for (int kind = 0; kind <= 6; ++kind)
-        EXPECT_EQ(vk->canShareType(kind), kind == ShareItem::URL || kind == ShareItem::Text || kind == ShareItem::Card) << kind;
+        EXPECT_EQ(vk->canShareType(kind), kind == ShareItem::URL || kind == ShareItem::Text || kind == ShareItem::Card)
+            << kind;
     EXPECT_TRUE(vk->requiresAuthentication());
     EXPECT_FALSE(vk->shouldAutoShare());
     EXPECT_TRUE(vk->requiresConnection() && vk->canShareOffline());
@@ -163,7 +166,8 @@ TEST_F(VKontakteSharerTest, TheTextViewEndsAtTheKeyboard) {
     ASSERT_TRUE(shown);
     const auto& view = shown->view();
     EXPECT_EQ(view->convertRectToView(view->bounds(), nullptr).maxY(), driver.window().height());
-    EXPECT_EQ(shown->textView()->frame(), platform::ui::Rect(0, 0, view->bounds().width(), view->bounds().height() - 200));
+    EXPECT_EQ(shown->textView()->frame(),
+              platform::ui::Rect(0, 0, view->bounds().width(), view->bounds().height() - 200));
 }
 
 TEST_F(VKontakteSharerTest, AnEmptyFormIsRefusedAndSpacesAreSent) {
@@ -198,20 +202,37 @@ TEST_F(VKontakteSharerTest, VKontakteRepliesTable) {
     const std::vector<Case> cases = {
         {"response", json(Value::dictionary({{"response", 1}})), std::nullopt, {}},
         {"an array", json(Value::array()), std::nullopt, {}},
-        {"not JSON", Value::dictionary({{"body", "<html>"}}), platform::services::ShareError{"VKontake", 0, unexpected}, {"Error"}},
+        {"not JSON",
+         Value::dictionary({{"body", "<html>"}}),
+         platform::services::ShareError{"VKontake", 0, unexpected},
+         {"Error"}},
         {"error 7", vkError(7), std::nullopt, {"Ошибка прав доступа", "Error"}},
         {"error 5", vkError(5), std::nullopt, {"Сессия истекла", "Error"}},
-        {"error 14", vkError(14, "Captcha needed"), platform::services::ShareError{"VKontakte", 14, "Captcha needed"}, {"Error"}},
-        {"error code as decimal text", vkError("14", "Captcha needed"),
-         platform::services::ShareError{"VKontakte", 14, "Captcha needed"}, {"Error"}},
-        {"error as text", json(Value::dictionary({{"error", "denied"}})), platform::services::ShareError{"VKontake", 0, unexpected}, {"Error"}},
-        {"error without a code", json(Value::dictionary({{"error", Value::dictionary({{"error_msg", "m"}})}})),
-         platform::services::ShareError{"VKontake", 0, unexpected}, {"Error"}},
-        {"over the limit", Value::dictionary({{"repeat", Value::dictionary({{"text", "x"}, {"count", 64 * 1024 + 1}})}}),
-         platform::services::ShareError{"HttpClient", int(platform::net::HttpError::TooLarge), ""}, {"Error"}},
+        {"error 14",
+         vkError(14, "Captcha needed"),
+         platform::services::ShareError{"VKontakte", 14, "Captcha needed"},
+         {"Error"}},
+        {"error code as decimal text",
+         vkError("14", "Captcha needed"),
+         platform::services::ShareError{"VKontakte", 14, "Captcha needed"},
+         {"Error"}},
+        {"error as text",
+         json(Value::dictionary({{"error", "denied"}})),
+         platform::services::ShareError{"VKontake", 0, unexpected},
+         {"Error"}},
+        {"error without a code",
+         json(Value::dictionary({{"error", Value::dictionary({{"error_msg", "m"}})}})),
+         platform::services::ShareError{"VKontake", 0, unexpected},
+         {"Error"}},
+        {"over the limit",
+         Value::dictionary({{"repeat", Value::dictionary({{"text", "x"}, {"count", 64 * 1024 + 1}})}}),
+         platform::services::ShareError{"HttpClient", int(platform::net::HttpError::TooLarge), ""},
+         {"Error"}},
         {"a redirect to ftp",
-         Value::dictionary({{"status", 302}, {"headers", Value::dictionary({{"Location", "ftp://127.0.0.1/api.php"}})}}),
-         platform::services::ShareError{"HttpClient", int(platform::net::HttpError::UnsupportedScheme), ""}, {"Error"}},
+         Value::dictionary(
+             {{"status", 302}, {"headers", Value::dictionary({{"Location", "ftp://127.0.0.1/api.php"}})}}),
+         platform::services::ShareError{"HttpClient", int(platform::net::HttpError::UnsupportedScheme), ""},
+         {"Error"}},
     };
     storeSession();
     for (const auto& c : cases) {
@@ -251,8 +272,9 @@ TEST_F(VKontakteSharerTest, VKontakteRepliesTable) {
 // "Войти" after error 5: the session goes, the login screen comes, and after it the form of the same
 // card, whose text already ends with the address.
 TEST_F(VKontakteSharerTest, AnExpiredSessionSignsInAgainAndTheFormKeepsOneAddress) {
-    configure({{"reply", Value::dictionary(
-                             {{"json", Value::dictionary({{"error", Value::dictionary({{"error_code", 5}})}})}, {"times", 1}})}});
+    configure(
+        {{"reply", Value::dictionary({{"json", Value::dictionary({{"error", Value::dictionary({{"error_code", 5}})}})},
+                                      {"times", 1}})}});
     ASSERT_TRUE(shareSignedIn(card()));
     ASSERT_TRUE(sendForm(form()->textView()->text()));
     configure({{"reply", Value::dictionary({{"json", Value::dictionary({{"response", 1}})}})}});

@@ -24,8 +24,8 @@ TEST(Url, PartsOfAddresses) {
         {"http://example.com", "http", "example.com", 80, "", false, "", false, ""},
         {"http://example.com/?#", "http", "example.com", 80, "/", true, "", true, ""},
         // What comes before "@" is the user, not the host.
-        {"http://127.0.0.1:80@evil.example/login_success.html", "http", "evil.example", 80, "/login_success.html", false,
-         "", false, ""},
+        {"http://127.0.0.1:80@evil.example/login_success.html", "http", "evil.example", 80, "/login_success.html",
+         false, "", false, ""},
         {"ftp://127.0.0.1/login_success.html", "ftp", "127.0.0.1", -1, "/login_success.html", false, "", false, ""},
     };
     for (const auto& c : cases) {

@@ -58,7 +58,8 @@ TEST_F(VKontakteKeyring, ACardIsSharedAfterALoginWhoseSessionANewProcessReadsFro
     platform::ui::Bitmap bitmap(16, 16);
     platform::ui::Canvas(bitmap).fill(platform::ui::Rect(0, 0, 16, 16), platform::ui::Color::rgb255(200, 90, 30));
     const std::string text = "Лиса рыжая", url = "https://example.org/cards/fox";
-    ASSERT_TRUE(SharingKit::shareItem(VKontakteSharer::kClassName, ShareItem::cardText(text, bitmap.makeImage(), "Лиса", url)));
+    ASSERT_TRUE(
+        SharingKit::shareItem(VKontakteSharer::kClassName, ShareItem::cardText(text, bitmap.makeImage(), "Лиса", url)));
     settle();
     ASSERT_TRUE(presented<VKAuthController>());
     ASSERT_TRUE(waitFor([] { return FGVkontakteDispatcher::sharedInstance()->authorized(); }));
