@@ -67,7 +67,7 @@ TEST_F(VKAuthControllerTest, TheSuccessPageHandsTheSessionOverAndCloses) {
         EXPECT_EQ(defaults.integerForKey(FGVkontakteDispatcher::kMidKey), kMid);
         EXPECT_GT(defaults.integerForKey(FGVkontakteDispatcher::kExpireKey), int64_t(platform::Clock::wallTime()));
         EXPECT_EQ(defaults.hasKey(FGVkontakteDispatcher::kSigKey), c.hasSig);
-        if (c.hasSig) EXPECT_EQ(defaults.stringForKey(FGVkontakteDispatcher::kSigKey), kSig);
+        EXPECT_EQ(defaults.stringForKey(FGVkontakteDispatcher::kSigKey), c.hasSig ? kSig : "");
         settle();
         EXPECT_EQ(menu->modalViewController(), nullptr);
         EXPECT_EQ(requestsFor("/login_success.html"), 0u);  // refused, never asked for
