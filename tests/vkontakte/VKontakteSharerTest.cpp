@@ -248,8 +248,11 @@ TEST_F(VKontakteSharerTest, VKontakteRepliesTable) {
         if (error && c.error) {
             EXPECT_EQ(error->domain, c.error->domain);
             EXPECT_EQ(error->code, c.error->code);
-            if (c.error->domain != "HttpClient") EXPECT_EQ(error->description, c.error->description);
-            else EXPECT_FALSE(error->description.empty());
+            if (c.error->domain != "HttpClient") {
+                EXPECT_EQ(error->description, c.error->description);
+            } else {
+                EXPECT_FALSE(error->description.empty());
+            }
         }
         std::vector<std::string> titles;
         while (alertShown()) {
