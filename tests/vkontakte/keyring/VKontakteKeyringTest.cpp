@@ -2,9 +2,7 @@
 // login page and the form, its session kept in a real keyring and read back by a new process.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/foundation/Log.h"
 #include "platform/services/ShareItem.h"
@@ -12,6 +10,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "support/ChildProcess.h"
 #include "support/SecretScan.h"
 #include "vkontakte/VKScreenSupport.h"
 #include "vkontakte/VKontakteShareForm.h"
@@ -21,20 +20,6 @@ using namespace vktest;
 using platform::services::CredentialStore;
 using platform::services::ShareItem;
 using platform::services::SharingKit;
-
-namespace {
-
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-}  // namespace
 
 class VKontakteKeyring : public VKScreenFixture {
 protected:
@@ -78,9 +63,7 @@ TEST_F(VKontakteKeyring, ACardIsSharedAfterALoginWhoseSessionANewProcessReadsFro
     EXPECT_EQ(seen["bad_signatures"].intValue(), 0);
 
     // A new process finds the session: the credentials in the keyring, the rest in the same home.
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string child = run("'" + self + "' --gtest_also_run_disabled_tests " +
-                            "--gtest_filter=VKontakteKeyringChild.DISABLED_RestoresTheSession 2>&1");
+    std::string child = testsupport::runOwnTest("VKontakteKeyringChild.DISABLED_RestoresTheSession");
     EXPECT_NE(child.find("[  PASSED  ] 1 test"), std::string::npos) << child;
 
     EXPECT_FALSE(log.contains("Credential store"));  // the keyring answered

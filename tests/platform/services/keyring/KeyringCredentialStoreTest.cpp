@@ -2,13 +2,12 @@
 // gnome-keyring of its own.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/foundation/Log.h"
 #include "platform/services/KeychainCredentialStore.h"
+#include "support/ChildProcess.h"
 #include "support/SecretScan.h"
 
 using namespace platform;
@@ -26,16 +25,6 @@ protected:
     }
     static std::string keyringDir() { return std::getenv("WITH_KEYRING_DIR"); }
 };
-
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
 
 }  // namespace
 
@@ -66,16 +55,14 @@ TEST_F(KeyringCredentialStore, ASecondProcessReadsWhatTheFirstWrote) {
     store.set("vk_sid", "сид-42");
 
     // The item carries the attributes other Secret Service clients search by.
-    std::string found = run(
+    std::string found = testsupport::outputOf(
         "dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets "
         "org.freedesktop.Secret.Service.SearchItems dict:string:string:server," +
         std::string(kService) + ",user,vk_sid");
     EXPECT_NE(found.find("/org/freedesktop/secrets/collection/"), std::string::npos) << found;
 
     ::setenv("AC_KEYRING_EXPECTED", "сид-42", 1);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string child = run("'" + self + "' --gtest_also_run_disabled_tests " +
-                            "--gtest_filter=KeyringCredentialStoreChild.DISABLED_ReadsTheValue 2>&1");
+    std::string child = testsupport::runOwnTest("KeyringCredentialStoreChild.DISABLED_ReadsTheValue");
     EXPECT_NE(child.find("[  PASSED  ] 1 test"), std::string::npos) << child;
     store.remove("vk_sid");
 }
