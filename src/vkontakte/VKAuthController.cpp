@@ -100,30 +100,32 @@ bool VKAuthController::isFailurePage(const std::string& address) {
 bool VKAuthController::readSession(const std::string& json) {
     auto session = platform::Json::parse(json);
     if (!session || !session->isDictionary()) return false;
-    std::optional<int64_t> expire, mid;
-    std::optional<std::string> texts[3];
-    for (auto [key, number] : {std::pair{"expire", &expire}, std::pair{"mid", &mid}}) {
-        if (!session->contains(key)) continue;
-        *number = readNumber((*session)[key]);
-        if (!*number) return false;
-    }
-    const char* textKeys[3] = {"secret", "sid", "sig"};
-    for (int i = 0; i < 3; ++i) {
-        if (!session->contains(textKeys[i])) continue;
-        const Value& value = (*session)[textKeys[i]];
-        if (!value.isString()) return false;
-        texts[i] = value.asString();
-    }
+    bool readable = true;  // a key of another type makes the whole session unreadable
+    auto number = [&](const char* key) -> std::optional<int64_t> {
+        if (!session->contains(key)) return std::nullopt;
+        auto value = readNumber((*session)[key]);
+        readable = readable && value;
+        return value;
+    };
+    auto text = [&](const char* key) -> std::optional<std::string> {
+        if (!session->contains(key)) return std::nullopt;
+        const Value& value = (*session)[key];
+        readable = readable && value.isString();
+        return value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt;
+    };
+    auto expire = number("expire"), mid = number("mid");
+    auto secret = text("secret"), sid = text("sid"), sig = text("sig");
+    if (!readable) return false;
     expire_ = expire;
     mid_ = mid;
-    secret_ = texts[0];
-    sid_ = texts[1];
-    sig_ = texts[2];
+    secret_ = secret;
+    sid_ = sid;
+    sig_ = sig;
     return true;
 }
 
 bool VKAuthController::webViewShouldStartLoad(WebView&, const std::string& address, WebViewNavigationType) {
-    auto self = std::static_pointer_cast<VKAuthController>(shared_from_this());  // the delegate may let go of it
+    auto self = shared_from_this();  // the delegate may let go of the screen
     if (isFailurePage(address)) {
         close();
         if (auto d = delegate()) d->authCanceled(*this);
