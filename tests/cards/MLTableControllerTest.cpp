@@ -8,7 +8,7 @@
 #include <fstream>
 #include <set>
 
-#include "CardsControllerTestSupport.h"
+#include "ViewerTestSupport.h"
 #include "cards/AlphabetTapAction.h"
 #include "cards/MLTableController.h"
 #include "cards/SettingsLink.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CardsControllerTestSupport.h"
+#include "ViewerTestSupport.h"
 #include "cards/CardsInterfaceClasses.h"
 #include "cards/RecordCell.h"
 #include "cards/RecordController.h"
