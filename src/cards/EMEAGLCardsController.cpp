@@ -39,12 +39,16 @@ void EMEAGLCardsController::releaseBook() {
     book->cleanGLContext();
 }
 
+Rect EMEAGLCardsController::bookFrameForOrientation(InterfaceOrientation orientation) {
+    const bool tablet = platform::Device::current().isTablet(), portrait = isPortrait(orientation);
+    return tablet ? (portrait ? Rect(0, 0, 768, 1024) : Rect(0, 0, 1024, 768))
+                  : (portrait ? Rect(0, 0, 320, 480) : Rect(0, 0, 480, 320));
+}
+
 void EMEAGLCardsController::correctViewForOrientation(InterfaceOrientation orientation) {
     releaseBook();
     if (blockOpenGL_) return;
-    const bool tablet = platform::Device::current().isTablet(), portrait = isPortrait(orientation);
-    bookViewFrame_ = tablet ? (portrait ? Rect(0, 0, 768, 1024) : Rect(0, 0, 1024, 768))
-                            : (portrait ? Rect(0, 0, 320, 480) : Rect(0, 0, 480, 320));
+    bookViewFrame_ = bookFrameForOrientation(orientation);
     // The book asks for its pictures now: the deck's current card is its page.
     bookView_ = EMEAGLBookView::initWithFrame(bookViewFrame_, this, this, kidMode_, kButtonsResource);
     if (bookView_) containerView_->insertSubview(bookView_, 0);  // beneath the splash and the home button

@@ -68,6 +68,8 @@ public:
     void proceedTap(EMEAGLBookView& book, PointF point) override;
     TargetAction<EMEAGLPageView*> pageButtonAction(const std::string& name) override;
 
+    // The book's frame in points: the screen of the device in the orientation.
+    static platform::ui::Rect bookFrameForOrientation(platform::ui::InterfaceOrientation orientation);
     // Drops the book and, on screen, builds a new one for the orientation at the current card.
     void correctViewForOrientation(platform::ui::InterfaceOrientation orientation);
 

@@ -39,14 +39,6 @@ std::vector<std::string> lettersOf(const ManualLayoutContainer& page) {
     return letters;
 }
 
-using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Playing, unless the machine stalled for longer than the sound since it was started.
-bool playsSince(const platform::audio::AudioPlayer& player, Clock::time_point start) {
-    return player.isPlaying() || secondsSince(start) > player.duration();
-}
-
 std::vector<std::string> configLetters(const std::string& config) {
     return lettersOf(ManualLayoutContainer(Rect(0, 0, 480, 320), config));
 }
@@ -392,25 +384,13 @@ TEST_F(MLTableControllerTest, TheOwlSpeaksTheSetsLanguageWhenSoundsAreOn) {
 }
 
 TEST_F(MLTableControllerTest, ABarButtonNamingNoOperationIsInert) {
-    // A bundle of links to the real one, with a bar whose owl names an operation the table lacks.
-    platform::test::TempDir bundle;
-    const std::string real = platform::Paths::bundle();
-    for (const auto& entry : fs::directory_iterator(real))
-        if (entry.path().filename() != "card_table_letters")
-            fs::create_symlink(entry.path(), fs::path(bundle.path()) / entry.path().filename());
-    const fs::path letters = fs::path(bundle.path()) / "card_table_letters";
-    fs::create_directory(letters);
-    for (const auto& entry : fs::directory_iterator(fs::path(real) / "card_table_letters"))
-        if (entry.path().filename() != "iphone-bottomBar.plist")
-            fs::create_symlink(entry.path(), letters / entry.path().filename());
-    std::ifstream in(fs::path(real) / MLTableController::kBottomBarConfig);
+    // A bundle whose bar's owl names an operation the table lacks.
+    LinkedBundle bundle;
+    std::ifstream in(fs::path(bundle.real()) / MLTableController::kBottomBarConfig);
     std::string bar((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t owl = bar.find("playAnimalName:");
     ASSERT_NE(owl, std::string::npos);
-    std::ofstream(letters / "iphone-bottomBar.plist") << bar.replace(owl, 15, "dance:");
-    ::setenv("ALPHABET_CARDS_BUNDLE", bundle.path().c_str(), 1);
-    platform::Paths::reload();
-    platform::Bundle::reload();
+    bundle.write(MLTableController::kBottomBarConfig, bar.replace(owl, 15, "dance:"));
 
     platform::Log::Capture log;
     openTable("0", kPhone);
@@ -423,10 +403,6 @@ TEST_F(MLTableControllerTest, ABarButtonNamingNoOperationIsInert) {
     driver->tap(buttonAt("goBack:"));  // the others still work
     driver->advance(1);
     EXPECT_EQ(navigation->topViewController(), beneath.get());
-
-    ::setenv("ALPHABET_CARDS_BUNDLE", real.c_str(), 1);
-    platform::Paths::reload();
-    platform::Bundle::reload();
 }
 
 TEST_F(MLTableControllerTest, EachAppearanceWritesTheBreadcrumbHidesTheBarAndRetitlesTheBackButton) {

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -18,6 +23,7 @@
 #include "core/settings/SettingsManager.h"
 #include "core/sound/RandomSoundPlayer.h"
 #include "core/touch/TouchInterfaceClasses.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ZipExtractor.h"
@@ -48,6 +54,16 @@ inline uint64_t pageTurns() {
     return player.startedCount() + player.pendingRequests();
 }
 
+using Clock = std::chrono::steady_clock;
+inline double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Playing, unless the machine stalled for longer than the sound since it was started.
+inline bool playsSince(const platform::audio::AudioPlayer& player, Clock::time_point start) {
+    return player.isPlaying() || secondsSince(start) > player.duration();
+}
+
 // How much of the area does not show the image stretched over it: the share of pixels off by more
 // than a little in any channel.
 inline double mismatch(const platform::ui::Bitmap& frame, const Rect& area, const platform::ui::Image& image) {
@@ -63,6 +79,57 @@ inline double mismatch(const platform::ui::Bitmap& frame, const Rect& area, cons
         }
     return double(off) / (expected.width() * expected.height());
 }
+
+// A bundle of links to the real one in which a test replaces or adds files; the process reads it
+// until the object ends. Pictures named before it was made stay cached under their names.
+class LinkedBundle {
+public:
+    LinkedBundle() : real_(platform::Paths::bundle()) {
+        link(real_, dir_.path());
+        use(dir_.path());
+    }
+    ~LinkedBundle() { use(real_); }
+    LinkedBundle(const LinkedBundle&) = delete;
+    LinkedBundle& operator=(const LinkedBundle&) = delete;
+
+    // Writes the file at the path relative to the bundle; the folders on its way become real ones
+    // of links, so the real bundle is never written.
+    void write(const std::string& relative, const std::string& bytes) {
+        namespace fs = std::filesystem;
+        fs::path at(dir_.path());
+        const fs::path file(relative);
+        for (const auto& part : file.parent_path()) {
+            at /= part;
+            if (fs::is_symlink(at)) {
+                const fs::path target = fs::read_symlink(at);
+                fs::remove(at);
+                fs::create_directory(at);
+                link(target.string(), at.string());
+            } else {
+                fs::create_directories(at);
+            }
+        }
+        at /= file.filename();
+        fs::remove(at);
+        std::ofstream(at, std::ios::binary) << bytes;
+        use(dir_.path());
+    }
+    const std::string& real() const { return real_; }
+
+private:
+    static void link(const std::string& from, const std::string& into) {
+        for (const auto& entry : std::filesystem::directory_iterator(from))
+            std::filesystem::create_symlink(entry.path(), std::filesystem::path(into) / entry.path().filename());
+    }
+    static void use(const std::string& bundle) {
+        ::setenv("ALPHABET_CARDS_BUNDLE", bundle.c_str(), 1);
+        platform::Paths::reload();
+        platform::Bundle::reload();
+    }
+
+    platform::test::TempDir dir_;
+    std::string real_;
+};
 
 template <class Viewer>
 class ViewerFixtureFor : public ::testing::Test {
