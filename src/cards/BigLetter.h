@@ -20,7 +20,8 @@ class BigLetter : public std::enable_shared_from_this<BigLetter> {
 
 public:
     // The letter view (already on screen), its frame when lifted, and the touch that lifted it.
-    static std::shared_ptr<BigLetter> initWithCardView(std::shared_ptr<MLCardView> cardView, const platform::ui::Rect& rect,
+    static std::shared_ptr<BigLetter> initWithCardView(std::shared_ptr<MLCardView> cardView,
+                                                       const platform::ui::Rect& rect,
                                                        std::shared_ptr<platform::ui::Touch> touch);
     BigLetter(Key, std::shared_ptr<MLCardView> cardView, const platform::ui::Rect& rect,
               std::shared_ptr<platform::ui::Touch> touch);

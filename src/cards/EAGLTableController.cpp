@@ -51,12 +51,15 @@ platform::Array pageEntries(int page, const std::string& language) {
 
 // An entry's frame for the orientation, in points from the page's top-left corner.
 Rect frameOf(const platform::Value& entry, InterfaceOrientation orientation) {
-    return rectFromString(entry[isPortrait(orientation) ? kLayoutFramePortraitKey : kLayoutFrameLandscapeKey].asString());
+    const char* key = isPortrait(orientation) ? kLayoutFramePortraitKey : kLayoutFrameLandscapeKey;
+    return rectFromString(entry[key].asString());
 }
 
 }  // namespace
 
-std::shared_ptr<EAGLTableController> EAGLTableController::init() { return std::make_shared<EAGLTableController>(Key{}); }
+std::shared_ptr<EAGLTableController> EAGLTableController::init() {
+    return std::make_shared<EAGLTableController>(Key{});
+}
 
 EAGLTableController::EAGLTableController(Key) {
     currentCardSet_ = CardSetsManager::manager().currentCardSet();

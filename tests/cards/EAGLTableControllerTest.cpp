@@ -429,7 +429,8 @@ TEST_F(EAGLTableControllerTest, ATurnARotationOrAReturnDropsEveryLetterAndLeaves
         {"a page button's turn", [&](int) { table->goNext(nullptr); }},
         {"a swipe by the finger on the letter",
          [&](int held) { driver->move(held, driver->touch(held)->locationInView(nullptr) - Point{160, 0}); }},
-        {"a rotation", [&](int) { ASSERT_TRUE(driver->window().rotateTo(table->interfaceOrientation() == 3 ? 4 : 3)); }},
+        {"a rotation",
+         [&](int) { ASSERT_TRUE(driver->window().rotateTo(table->interfaceOrientation() == 3 ? 4 : 3)); }},
         {"a return", [&](int) { whileCovered([] {}); }},
     };
     for (const auto& c : cases) {
