@@ -252,17 +252,7 @@ void EAGLTableController::touchesCancelled(const TouchSet& touches, const Event&
 }
 
 void EAGLTableController::performActionOnCard(const std::string& letter) {
-    if (!currentCardSet_) return;
-    switch (currentTapAction_) {
-        case AlphabetTapAction::kOpenViewer:
-            opener_.openViewer(*this, *currentCardSet_, letter);
-            break;
-        case AlphabetTapAction::kPlaySound:
-            if (soundOn_) sounds_.playShortSound(letter);
-            break;
-        default:
-            break;  // an action of another version: nothing
-    }
+    if (currentCardSet_) letters_.perform(currentTapAction_, soundOn_, *this, *currentCardSet_, letter);
 }
 
 // --- other page buttons ---
@@ -281,7 +271,7 @@ void EAGLTableController::switchTapAction(EMEAGLPageView*) {
 }
 
 void EAGLTableController::playAnimalName(EMEAGLPageView*) {
-    if (soundOn_ && currentCardSet_) sounds_.playOwl(currentCardSet_->language());
+    if (soundOn_ && currentCardSet_) letters_.sounds().playOwl(currentCardSet_->language());
 }
 
 void EAGLTableController::goSettings(EMEAGLPageView*) { SettingsLink::openFrom(*this); }
@@ -306,7 +296,7 @@ void EAGLTableController::viewDidLoad() {
 void EAGLTableController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     CrashBreadcrumb::enter(kBreadcrumb);
-    opener_.tableWillAppear();
+    letters_.opener().tableWillAppear();
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, true);
     readSoundSettings();
     correctViewForOrientation(interfaceOrientation());

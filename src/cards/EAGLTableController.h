@@ -20,8 +20,7 @@
 
 #include "book/EMBookDataSource.h"
 #include "book/EMBookViewDelegate.h"
-#include "cards/AlphabetSounds.h"
-#include "cards/LetterViewerOpener.h"
+#include "cards/AlphabetLetters.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/InterfaceOrientation.h"
 #include "platform/ui/ViewController.h"
@@ -56,8 +55,8 @@ public:
     int currentTapAction() const { return currentTapAction_; }
     bool soundOn() const { return soundOn_; }
     bool magicSoundsOn() const { return magicSoundsOn_; }
-    bool openingMainView() const { return opener_.openingMainView(); }
-    const AlphabetSounds& sounds() const { return sounds_; }
+    bool openingMainView() const { return letters_.opener().openingMainView(); }
+    const AlphabetSounds& sounds() const { return letters_.sounds(); }
     // The book, or nullptr before the view loads or when no GL context could be made.
     EMEAGLBookView* bookView() const { return bookView_.get(); }
     const platform::ui::Rect& bookViewFrame() const { return bookViewFrame_; }
@@ -129,7 +128,7 @@ private:
     std::shared_ptr<CardSet> currentCardSet_;
     bool soundOn_ = false;
     bool magicSoundsOn_ = false;
-    AlphabetSounds sounds_;
+    AlphabetLetters letters_;
     int currentTapAction_ = 0;
     int pagesCount_ = 0;
     int currentPageNumber_ = 0;
@@ -142,6 +141,5 @@ private:
     std::shared_ptr<platform::ui::Image> thisCachedImage_;
     std::shared_ptr<platform::ui::Image> nextCachedImage_;
     std::vector<std::shared_ptr<BigLetter>> bigLetters_;
-    LetterViewerOpener opener_;
     int renderedPages_ = 0;
 };

@@ -162,7 +162,7 @@ std::shared_ptr<MLCardsViewContainer> MLTableController::createElementsForPage(i
 void MLTableController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     CrashBreadcrumb::enter(kBreadcrumb);
-    opener_.tableWillAppear();
+    letters_.opener().tableWillAppear();
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, true);
     readSoundSettings();
     correctForInterfaceOrientation(interfaceOrientation());
@@ -216,17 +216,8 @@ void MLTableController::turnTo(int page, Transition transition) {
 }
 
 void MLTableController::tappedCardView(MLCardView* cardView) {
-    if (!cardView || !currentCardSet_) return;
-    switch (currentTapAction_) {
-        case AlphabetTapAction::kOpenViewer:
-            opener_.openViewer(*this, *currentCardSet_, cardView->cardLetter());
-            break;
-        case AlphabetTapAction::kPlaySound:
-            if (soundOn_) sounds_.playShortSound(cardView->cardLetter());
-            break;
-        default:
-            break;  // an action of another version: nothing
-    }
+    if (cardView && currentCardSet_)
+        letters_.perform(currentTapAction_, soundOn_, *this, *currentCardSet_, cardView->cardLetter());
 }
 
 void MLTableController::switchTapAction(View*) {
@@ -241,5 +232,5 @@ void MLTableController::goBack(View*) {
 void MLTableController::goSettings(View*) { SettingsLink::openFrom(*this); }
 
 void MLTableController::playAnimalName(View*) {
-    if (soundOn_ && currentCardSet_) sounds_.playOwl(currentCardSet_->language());
+    if (soundOn_ && currentCardSet_) letters_.sounds().playOwl(currentCardSet_->language());
 }

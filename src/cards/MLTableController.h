@@ -10,8 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "cards/AlphabetSounds.h"
-#include "cards/LetterViewerOpener.h"
+#include "cards/AlphabetLetters.h"
 #include "core/base/SelectorTable.h"
 #include "core/settings/LanguageHandlerDelegate.h"
 #include "core/touch/SwipeRecognizingViewTarget.h"
@@ -56,8 +55,8 @@ public:
     int currentTapAction() const { return currentTapAction_; }
     bool soundOn() const { return soundOn_; }
     bool magicSoundsOn() const { return magicSoundsOn_; }
-    bool openingMainView() const { return opener_.openingMainView(); }
-    const AlphabetSounds& sounds() const { return sounds_; }
+    bool openingMainView() const { return letters_.opener().openingMainView(); }
+    const AlphabetSounds& sounds() const { return letters_.sounds(); }
     // The phone bar's tap-action buttons (loudspeaker: the sound plays; snail: the viewer opens).
     MLButtonView* tapActionButtonSound() const { return tapActionButtonSound_; }
     MLButtonView* tapActionButtonTurtle() const { return tapActionButtonTurtle_; }
@@ -111,11 +110,10 @@ private:
     int currentPageNumber_ = 0;
     bool soundOn_ = false;
     bool magicSoundsOn_ = false;
-    AlphabetSounds sounds_;
+    AlphabetLetters letters_;
     int currentTapAction_ = 0;
     MLButtonView* tapActionButtonSound_ = nullptr;  // the bar holds them
     MLButtonView* tapActionButtonTurtle_ = nullptr;
     std::shared_ptr<platform::ui::Button> sound_;
     std::shared_ptr<platform::ui::Button> ulitka_;
-    LetterViewerOpener opener_;
 };

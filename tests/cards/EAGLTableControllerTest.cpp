@@ -33,38 +33,11 @@ const Point kBackButton{30, 298}, kPrevButton{114, 298}, kOwlButton{198, 298}, k
 // The right edge's strip, where a drag takes the page.
 const Point kRightEdge{470, 160};
 
-class EAGLTableControllerTest : public ViewerFixture {
+// A phone only: the main menu opens the book table on no other device.
+class EAGLTableControllerTest : public TableFixtureFor<EAGLTableController> {
 protected:
-    std::shared_ptr<EAGLTableController> table;
-
-    void SetUp() override {
-        ViewerFixture::SetUp();
-        setSwitch(settingAutoPlay, false);
-        UserDefaults::standard().removeObjectForKey(AlphabetTapAction::kDefaultsKey);
-    }
-    void TearDown() override {
-        table.reset();
-        ViewerFixture::TearDown();
-    }
-
-    // The set made current, a phone window, and a new table pushed over the plain screen.
     void openTable(const std::string& setId, double scale = 1) {
-        table.reset();
-        CardSetsManager::manager().setCurrentCardSet(set(setId));
-        makeWindow(kPhone, scale);
-        pushNewTable();
-    }
-    void pushNewTable() {
-        table = EAGLTableController::init();
-        navigation->pushViewController(table, false);
-        driver->render();
-        driver->advance(1);  // the navigation bar slides away
-    }
-    void whileCovered(const std::function<void()>& change) {
-        navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
-        change();
-        navigation->popViewController(false);
-        driver->render();
+        TableFixtureFor::openTable(setId, Device::Idiom::Phone, scale);
     }
     EMEAGLBookView& book() const {
         EXPECT_NE(table->bookView(), nullptr);

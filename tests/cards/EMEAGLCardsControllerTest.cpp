@@ -42,13 +42,6 @@ protected:
     void dragFrom(const Point& from, double toX) { driver->drag(from, Point{toX, from.y}, 1500); }
     void swipeLeft() { driver->drag(kMiddle, Point{kMiddle.x - 250, kMiddle.y + 5}, 1000); }
 
-    // Covers the viewer with another screen, runs the change, and uncovers it.
-    void whileCovered(const std::function<void()>& change) {
-        navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
-        change();
-        navigation->popViewController(false);
-        driver->render();
-    }
     std::string cardIdAt(int index) const { return set("0")->cards()[size_t(index)]->cardId(); }
     static std::string breadcrumb() {
         return platform::UserDefaults::standard().stringForKey(CrashBreadcrumb::kLastRanBlockKey);

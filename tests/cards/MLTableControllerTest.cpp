@@ -43,39 +43,11 @@ std::vector<std::string> configLetters(const std::string& config) {
     return lettersOf(ManualLayoutContainer(Rect(0, 0, 480, 320), config));
 }
 
-class MLTableControllerTest : public ViewerFixture {
+class MLTableControllerTest : public TableFixtureFor<MLTableController> {
 protected:
-    std::shared_ptr<MLTableController> table;
-
-    void SetUp() override {
-        ViewerFixture::SetUp();
-        setSwitch(settingAutoPlay, false);
-    }
     void TearDown() override {
-        table.reset();
         SettingsLink::setFactory(nullptr);
-        ViewerFixture::TearDown();
-    }
-
-    // The set made current, a window of the device, and a new table pushed over the plain screen.
-    void openTable(const std::string& setId, Device::Idiom idiom = kTablet, double scale = 1) {
-        table.reset();
-        CardSetsManager::manager().setCurrentCardSet(set(setId));
-        makeWindow(idiom, scale);
-        pushNewTable();
-    }
-    void pushNewTable() {
-        table = MLTableController::init();
-        navigation->pushViewController(table, false);
-        driver->render();
-        driver->advance(1);  // the navigation bar slides away
-    }
-    // Covers the table with another screen, runs the change, and uncovers it.
-    void whileCovered(const std::function<void()>& change) {
-        navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
-        change();
-        navigation->popViewController(false);
-        driver->render();
+        TableFixtureFor::TearDown();
     }
 
     MLCardView* card(const std::string& letter) const {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -169,6 +170,14 @@ protected:
 
     static std::shared_ptr<CardSet> set(const std::string& id) { return CardSetsManager::manager().getSetWithId(id); }
 
+    // Covers the screen on top with another one, runs the change, and uncovers it.
+    void whileCovered(const std::function<void()>& change) {
+        navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+        change();
+        navigation->popViewController(false);
+        driver->render();
+    }
+
     // A window with a plain screen at the root of a navigation controller; any earlier one ends first.
     void makeWindow(platform::Device::Idiom idiom = platform::Device::Idiom::Pad, double scale = 1) {
         viewer.reset();
@@ -251,6 +260,37 @@ protected:
     void swipe(bool toTheLeft) {
         const Point middle = centerOf(*viewer->cardImage());
         driver->drag(middle, Point{middle.x + (toTheLeft ? -200 : 200), middle.y + 10}, 1000);
+    }
+};
+
+// An alphabet table of a built-in set pushed over the plain screen, sounds on, no card autoplays.
+template <class Table>
+class TableFixtureFor : public ViewerFixture {
+protected:
+    std::shared_ptr<Table> table;
+
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        setSwitch(settingAutoPlay, false);
+    }
+    void TearDown() override {
+        table.reset();
+        ViewerFixture::TearDown();
+    }
+
+    // The set made current, a window of the device, and a new table pushed over the plain screen.
+    void openTable(const std::string& setId, platform::Device::Idiom idiom = platform::Device::Idiom::Pad,
+                   double scale = 1) {
+        table.reset();
+        CardSetsManager::manager().setCurrentCardSet(set(setId));
+        makeWindow(idiom, scale);
+        pushNewTable();
+    }
+    void pushNewTable() {
+        table = Table::init();
+        navigation->pushViewController(table, false);
+        driver->render();
+        driver->advance(1);  // the navigation bar slides away
     }
 };
 
