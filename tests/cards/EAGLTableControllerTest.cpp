@@ -131,7 +131,6 @@ protected:
                 break;
         }
     }
-    CardViewer* topViewer() const { return dynamic_cast<CardViewer*>(navigation->topViewController()); }
 };
 
 platform::ui::Bitmap pixelsOf(const platform::ui::Image& image) {
@@ -484,25 +483,8 @@ TEST_F(EAGLTableControllerTest, TheTapActionButtonsFollowTheActionWhichBothTable
 TEST_F(EAGLTableControllerTest, TapActionOneOpensOneViewerUntilTheTableShowsAgain) {
     UserDefaults::standard().setInteger(AlphabetTapAction::kDefaultsKey, AlphabetTapAction::kOpenViewer);
     openTable("0");
-    touchLetter("Б");
-    touchLetter("В");
-    table->performActionOnCard("Г");
-    ASSERT_NE(topViewer(), nullptr);
-    EXPECT_EQ(navigation->viewControllers().size(), 3u);
-    EXPECT_EQ(topViewer()->currentCard(), set("0")->getCards()->firstCardForLetter("Б"));
-    EXPECT_TRUE(table->openingMainView());
-    driver->advance(1);
-
-    topViewer()->quit(nullptr);
-    driver->advance(1);
-    EXPECT_EQ(navigation->topViewController(), table.get());
-    EXPECT_FALSE(table->openingMainView());
-    touchLetter("В");
-    ASSERT_NE(topViewer(), nullptr);
-    EXPECT_EQ(topViewer()->currentCard(), set("0")->getCards()->firstCardForLetter("В"));
-    driver->advance(1);
-    topViewer()->quit(nullptr);
-    driver->advance(1);
+    expectOneViewerAtATime([&](const std::string& letter) { touchLetter(letter); },
+                           [&](const std::string& letter) { table->performActionOnCard(letter); });
 }
 
 TEST_F(EAGLTableControllerTest, TheOwlSpeaksTheSetsLanguageWithSoundOn) {

@@ -77,7 +77,6 @@ protected:
         }
         return std::string(operation) == "goBack:" ? Point{649, 688} : Point{899, 688};
     }
-    CardViewer* topViewer() const { return dynamic_cast<CardViewer*>(navigation->topViewController()); }
 };
 
 }  // namespace
@@ -201,26 +200,8 @@ TEST_F(MLTableControllerTest, TapActionOneOpensOneViewerAtTheLettersFirstCardUnt
     openTable("0");
     ASSERT_EQ(table->currentTapAction(), AlphabetTapAction::kOpenViewer);
 
-    // A double tap, and a call on top of it, open one viewer.
-    tapCard("Б");
-    tapCard("Б");
-    table->tappedCardView(card("В"));
-    ASSERT_NE(topViewer(), nullptr);
-    EXPECT_EQ(navigation->viewControllers().size(), 3u);
-    EXPECT_EQ(topViewer()->currentCard(), set("0")->getCards()->firstCardForLetter("Б"));
-    EXPECT_TRUE(table->openingMainView());
-    driver->advance(1);
-
-    topViewer()->quit(nullptr);
-    driver->advance(1);
-    EXPECT_EQ(navigation->topViewController(), table.get());
-    EXPECT_FALSE(table->openingMainView());
-    tapCard("В");
-    ASSERT_NE(topViewer(), nullptr);
-    EXPECT_EQ(topViewer()->currentCard(), set("0")->getCards()->firstCardForLetter("В"));
-    driver->advance(1);
-    topViewer()->quit(nullptr);
-    driver->advance(1);
+    expectOneViewerAtATime([&](const std::string& letter) { tapCard(letter); },
+                           [&](const std::string& letter) { table->tappedCardView(card(letter)); });
 
     // A set without landscape pictures opens over the table.
     const bool landscape = set("0")->supportsLandscape(), portrait = set("0")->supportsPortrait();

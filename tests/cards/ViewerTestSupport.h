@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "cards/CardsController.h"
 #include "core/CatalogueTestSupport.h"
@@ -49,9 +50,15 @@ inline void setValue(const char* key, const std::string& value) {
     SettingsManager::manager().valueListSettingForKey(key)->setValue(value);
 }
 
-// Page-turn sounds asked for so far (started, or still being picked).
+// Page-turn sounds asked for so far (started, or still being picked). A request waits while all five
+// sounds play, and is dropped once its wait has run out on the clock; counted while it waited, it
+// could be lost after the count (a later manual-clock step, a new test driver). The sounds end in
+// real time, so waiting a little lets it start first.
 inline uint64_t pageTurns() {
     auto& player = RandomSoundPlayer::sharedPlayer();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (player.pendingRequests() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return player.startedCount() + player.pendingRequests();
 }
 
@@ -291,6 +298,33 @@ protected:
         navigation->pushViewController(table, false);
         driver->render();
         driver->advance(1);  // the navigation bar slides away
+    }
+    CardViewer* topViewer() const { return dynamic_cast<CardViewer*>(navigation->topViewController()); }
+
+    // With tap action 1, on set "0": a letter touched twice, another, and a call on top open one
+    // viewer, at the first letter's card; back on the table, the next letter opens again.
+    void expectOneViewerAtATime(const std::function<void(const std::string&)>& touch,
+                                const std::function<void(const std::string&)>& call) {
+        touch("Б");
+        touch("Б");
+        touch("В");
+        call("Г");
+        ASSERT_NE(topViewer(), nullptr);
+        EXPECT_EQ(navigation->viewControllers().size(), 3u);
+        EXPECT_EQ(topViewer()->currentCard(), set("0")->getCards()->firstCardForLetter("Б"));
+        EXPECT_TRUE(table->openingMainView());
+        driver->advance(1);
+
+        topViewer()->quit(nullptr);
+        driver->advance(1);
+        EXPECT_EQ(navigation->topViewController(), table.get());
+        EXPECT_FALSE(table->openingMainView());
+        touch("В");
+        ASSERT_NE(topViewer(), nullptr);
+        EXPECT_EQ(topViewer()->currentCard(), set("0")->getCards()->firstCardForLetter("В"));
+        driver->advance(1);
+        topViewer()->quit(nullptr);
+        driver->advance(1);
     }
 };
 
