@@ -37,8 +37,8 @@ bool switchOn(const char* key) {
 }
 
 // The page file's entries; none when it is missing or unreadable.
-platform::Array pageEntries(int page, const std::string& language) {
-    const std::string config = AlphabetPages::configPath("iphone", page, language);
+platform::Array pageEntries(int page, const std::shared_ptr<CardSet>& set) {
+    const std::string config = AlphabetPages::configPath("iphone", page, set ? set->languageAsString() : "en");
     const std::string path = platform::Bundle::pathForResource(config);
     std::string error;
     auto root = path.empty() ? std::nullopt : platform::PropertyList::readFile(path, &error);
@@ -98,8 +98,7 @@ std::shared_ptr<Image> EAGLTableController::createImageForPage(int page, Interfa
         if (auto background = ImageHelpers::backgroundImageForOrientation(portrait ? kOrientationPortrait
                                                                                    : kOrientationLandscapeLeft))
             canvas.drawImage(*background, canvas.bounds());
-        const std::string language = currentCardSet_ ? currentCardSet_->languageAsString() : "en";
-        for (const auto& entry : pageEntries(page, language)) {
+        for (const auto& entry : pageEntries(page, currentCardSet_)) {
             auto picture = ImageHelpers::imageWithResourceName(entry[kLayoutImageNameKey].asString());
             if (!picture) continue;
             const Rect f = frameOf(entry, orientation);
@@ -208,7 +207,7 @@ bool EAGLTableController::isLifted(const std::string& letter) const {
 void EAGLTableController::touchesBegan(const TouchSet& touches, const Event&, EMEAGLBookView& book) {
     containerView_->setUserInteractionEnabled(false);
     const InterfaceOrientation orientation = interfaceOrientation();
-    const auto entries = pageEntries(currentPageNumber_, currentCardSet_ ? currentCardSet_->languageAsString() : "en");
+    const auto entries = pageEntries(currentPageNumber_, currentCardSet_);
     for (const auto& touch : touches) {
         // Points on both sides, whatever the scale.
         const Point at = touch->locationInView(&book);
