@@ -38,6 +38,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "settings/SettingsInterfaceClasses.h"
 #include "platform/web/WebInterfaceClasses.h"
 #include "sharing/Sharers.h"
 #include "vkontakte/FGVkontakteDispatcher.h"
@@ -119,6 +120,7 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
     FeedbackInterfaceClasses::registerAll();
     MenuLayoutClasses::registerAll();
     GamesInterfaceClasses::registerAll();
+    SettingsInterfaceClasses::registerAll();
     platform::ui::WebInterfaceClasses::registerAll();
 
     auto first = Analytics::first();
