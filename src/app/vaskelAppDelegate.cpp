@@ -38,8 +38,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "settings/SettingsInterfaceClasses.h"
 #include "platform/web/WebInterfaceClasses.h"
+#include "settings/SettingsInterfaceClasses.h"
 #include "sharing/Sharers.h"
 #include "vkontakte/FGVkontakteDispatcher.h"
 

@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/CatalogueTestSupport.h"
+#include "core/catalogue/CardSet.h"
+#include "core/catalogue/CardSetsManager.h"
 #include "core/settings/LanguageHandler.h"
 #include "core/settings/SettingsManager.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/ZipExtractor.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -73,7 +79,25 @@ protected:
         driver.reset();
         globals.reset();
         LanguageHandler::manager().setDelegate(nullptr);
+        if (catalogueLoaded) {
+            cards_test::waitForCatalogue();
+            CardSetsManager::resetForTesting();
+        }
     }
+
+    // The catalogue of the two built-in sets, unpacked into the home as the start-up does.
+    void loadCatalogue() {
+        for (auto [archive, folder] : {std::pair{"animals.zip", "set0"}, std::pair{"english.zip", "set1"}})
+            ASSERT_TRUE(platform::ZipExtractor::extract(platform::Bundle::pathForResource(archive),
+                                                        platform::Paths::caches() + "/" + folder)
+                            .ok());
+        CardSetsManager::resetForTesting();
+        CardSetsManager::manager();
+        ASSERT_TRUE(cards_test::waitForCatalogue());
+        catalogueLoaded = true;
+    }
+    static std::shared_ptr<CardSet> set(const std::string& id) { return CardSetsManager::manager().getSetWithId(id); }
+    bool catalogueLoaded = false;
 
     // A new window (tablet or phone, landscape) with a plain screen at the root of the navigation.
     void makeWindow(bool tablet, double scale = 1) {
