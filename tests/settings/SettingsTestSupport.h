@@ -75,9 +75,7 @@ protected:
     void TearDown() override {
         while (Alert::answer(0)) {
         }
-        navigation.reset();
-        driver.reset();
-        globals.reset();
+        closeWindow();
         LanguageHandler::manager().setDelegate(nullptr);
         if (catalogueLoaded) {
             cards_test::waitForCatalogue();
@@ -101,14 +99,20 @@ protected:
 
     // A new window (tablet or phone, landscape) with a plain screen at the root of the navigation.
     void makeWindow(bool tablet, double scale = 1) {
-        navigation.reset();
-        driver.reset();
-        globals.reset();
+        closeWindow();
         driver = std::make_unique<TestDriver>(tablet ? platform::Device::Idiom::Pad : platform::Device::Idiom::Phone,
                                               scale);
         globals = std::make_unique<testsupport::DeviceGlobals>(tablet, float(scale));
         navigation = std::make_shared<NavigationController>(std::make_shared<ViewController>());
         driver->show(navigation);
+    }
+    void closeWindow() {
+        // Animations left running would hold the animation timer at this window's clock, which the
+        // next window starts again from its beginning.
+        if (driver) driver->advance(1);
+        navigation.reset();
+        driver.reset();
+        globals.reset();
     }
     // Pushes the screen without animation and draws a frame.
     void push(const std::shared_ptr<ViewController>& screen) {
