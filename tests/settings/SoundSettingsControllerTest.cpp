@@ -5,12 +5,10 @@
 #include "SettingsTestSupport.h"
 #include "cards/RecordController.h"
 #include "core/cards/ImageHelpers.h"
-#include "platform/ui/Bitmap.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Switch.h"
 #include "settings/SetPickController.h"
 #include "settings/SoundSettingsController.h"
+#include "support/PaperBehind.h"
 
 using namespace settings_screens_test;
 
@@ -125,23 +123,10 @@ TEST_F(SoundSettingsControllerTest, TheRenderedScreenShowsThePaperBehindTheRows)
         SCOPED_TRACE(tablet ? "tablet" : "phone");
         makeWindow(tablet, tablet ? 1 : 2);
         open();
-        const Bitmap frame = driver->render();
         auto paper = ImageHelpers::imageWithResourceName("tableBg");
         ASSERT_NE(paper, nullptr);
-        // The paper as it is stretched over the screen's view.
-        View& root = *screen->view();
-        const Rect area = Rect(root.convertPointToView({0, 0}, nullptr), root.bounds().size);
-        const double scale = frame.scale();
-        Bitmap expected(int(area.width() * scale), int(area.height() * scale), scale);
-        Canvas(expected).drawImage(*paper, Rect(0, 0, area.width(), area.height()));
-        // A strip left of the groups (set in 45 points on a tablet, 10 on a phone), top to bottom.
-        int off = 0, total = 0;
-        for (int y = 0; y < expected.height(); y += 3)
-            for (int x = 0; x < int(6 * scale); ++x, ++total) {
-                auto a = frame.pixel(int(area.x() * scale) + x, int(area.y() * scale) + y), b = expected.pixel(x, y);
-                off += std::abs(a.red - b.red) > 24 || std::abs(a.green - b.green) > 24 || std::abs(a.blue - b.blue) > 24;
-            }
-        EXPECT_LT(double(off) / total, 0.02);
+        // A strip left of the groups (set in 45 points on a tablet, 10 on a phone).
+        EXPECT_LT(testsupport::paperMismatch(driver->render(), *screen->view(), *paper, 6), 0.02);
         // The rows themselves are white over it.
         const auto row = driver->pixel(driver->centerOfRow(table(), {0, 0}) + Point(20, 0));
         EXPECT_GT(row.red, 240);
