@@ -4,11 +4,11 @@
 #include "core/layout/CellFactory.h"
 #include "core/settings/BoolSwitchSetting.h"
 #include "core/settings/LanguageHandler.h"
-#include "settings/SettingsInterfaceClasses.h"
-#include "settings/SettingsScreenFrame.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "settings/SettingsInterfaceClasses.h"
+#include "settings/SettingsScreenFrame.h"
 
 using namespace platform::ui;
 
