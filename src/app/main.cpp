@@ -6,10 +6,10 @@
 #include "app/vaskelAppDelegate.h"
 #include "core/layout/LayoutEditorLauncher.h"
 #include "platform/audio/AudioEngine.h"
-#include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TestScript.h"
 #include "platform/ui/Window.h"
 
 using namespace platform::ui;
@@ -17,7 +17,7 @@ using namespace platform::ui;
 namespace {
 
 // ALPHABET_CARDS_QUIT_AFTER_START=1 ends the application, through will-terminate, as soon as the
-// start-up has shown the root screen (tests and benchmarks).
+// window has painted the root screen's first frame (tests and benchmarks).
 bool quitAfterStart() {
     const char* value = std::getenv("ALPHABET_CARDS_QUIT_AFTER_START");
     return value && std::strcmp(value, "1") == 0;
@@ -39,12 +39,13 @@ int main(int argc, char** argv) {
         // Last of the termination: whatever the handlers stored reaches the disk.
         application.setWillTerminate([] { platform::UserDefaults::standard().synchronize(); });
 
-        platform::ObserverToken quitter;
-        if (quitAfterStart())
-            quitter = platform::NotificationCenter::defaultCenter().addObserver(
-                kApplicationDidFinishLaunchingNotification, nullptr, [&application](const platform::Notification&) {
-                    platform::MainThread::post([&application] { application.quit(0); });
-                });
+        // The first frame ends the start: then the application quits, or a test script begins.
+        platform::ObserverToken shown = platform::NotificationCenter::defaultCenter().addObserver(
+            vaskelAppDelegate::kRootScreenShownNotification, nullptr,
+            [&application, delegate](const platform::Notification&) {
+                if (quitAfterStart()) application.quit(0);
+                else if (delegate->window()) TestScript::startIfRequested(*delegate->window());
+            });
 
         status = application.run();
         // The end in order: the audio (its threads joined, its devices closed), then the Qt

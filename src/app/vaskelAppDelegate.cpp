@@ -177,7 +177,10 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
     if (!window_) window_ = std::make_shared<platform::ui::Window>();
     window_->setRootViewController(navigation_);
     window_->makeKeyAndVisible();
-    Log::line("root screen shown");
+    window_->setFirstFramePainted([] {
+        Log::line("root screen shown");
+        platform::NotificationCenter::defaultCenter().post(kRootScreenShownNotification);
+    });
 
     // The VKontakte screens present themselves on the main navigation controller's top screen.
     FGVkontakteDispatcher::setPresentingScreenLink([] {

@@ -25,6 +25,8 @@ public:
     static constexpr const char* kCurrentLangKey = "currentLang";
     static constexpr const char* kVersionFile = "version.txt";
     static constexpr const char* kBadBundle = "BAD BUNDLE";
+    // Posted (no sender) once the window has painted the root screen's first frame.
+    static constexpr const char* kRootScreenShownNotification = "RootScreenShown";
 
     // The built-in sets: their folder in Caches and their archive in the bundle.
     struct BuiltInArchive {

@@ -2,25 +2,50 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
+#include "cards/AlphabetTableFactory.h"
 #include "cards/CardViewer.h"
 #include "cards/CardViewerFactory.h"
+#include "cards/SettingsLink.h"
+#include "core/cards/Card.h"
+#include "core/cards/CardsData.h"
+#include "core/cards/ExactNameImage.h"
+#include "core/cards/ImageHelpers.h"
+#include "core/base/RandomGenerators.h"
 #include "core/catalogue/CardSet.h"
 #include "core/catalogue/CardSetsManager.h"
-#include "core/cards/CardsData.h"
 #include "core/settings/LanguageHandler.h"
 #include "core/settings/SettingsManager.h"
-#include "core/touch/TapRecognizingView.h"
-#include "platform/foundation/Bundle.h"
+#include "core/statistics/CrashBreadcrumb.h"
+#include "games/GameScreen.h"
+#include "games/GameScreen3.h"
+#include "games/GameScreen4.h"
+#include "menu/Ball.h"
+#include "menu/Coon.h"
+#include "menu/ScrollViewExtender.h"
+#include "menu/ShopItemView.h"
+#include "menu/ShopSubmenu.h"
+#include "menu/Yacht.h"
+#include "menu/ZQPageControl.h"
+#include "menu/balloon.h"
+#include "menu/rocket.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/LocalizedStrings.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -34,19 +59,46 @@ std::shared_ptr<MainMenu4>& mm() {
     return *instance;
 }
 
+// Once per process: the start screen's fade-in and the restore from "lastUsedCardSet".
+bool firstAppear = true;
+bool firstShopping = true;
+
 // Guards currentSet_ against the download thread's reports.
 std::mutex& currentSetMutex() {
     static auto* m = new std::mutex;
     return *m;
 }
 
-const Color kBackground = Color::rgb255(255, 246, 224);
-const Color kText = Color::rgb255(70, 50, 40);
+const Color kShadowColor = Color::rgb255(0, 150, 1);
+const char* const kLanguageParameter = "Язык интерфейса";
+
+bool isTablet() { return platform::Device::current().isTablet(); }
 
 bool switchValue(const char* key) {
     auto setting = SettingsManager::manager().boolSwitchSettingForKey(key);
     return setting && setting->value();
 }
+
+// A custom button showing the picture, its darkened copy while pressed, acting on touch-up inside.
+std::shared_ptr<Button> pictureButton(const std::shared_ptr<Image>& picture, bool darkenWhenPressed,
+                                      std::function<void()> action) {
+    auto button = std::make_shared<Button>(ButtonType::Custom);
+    button->setImage(picture);
+    if (darkenWhenPressed && picture) button->setImage(ImageHelpers::highlitedImage(picture), ControlStateHighlighted);
+    button->addTarget(button.get(), [action = std::move(action)](Control&) { action(); }, ControlEventTouchUpInside);
+    return button;
+}
+
+Size sizeOf(const std::shared_ptr<Image>& image) { return image ? image->size() : Size(); }
+
+// The carousel's geometry (tile, spacing, page), and the tile frame of a position.
+struct CarouselGeometry {
+    double tile, spacing;
+    double page() const { return tile + spacing; }
+    Rect tileFrame(size_t position) const { return {spacing / 2 + page() * double(position), 0, tile, tile}; }
+};
+
+CarouselGeometry carouselGeometry() { return isTablet() ? CarouselGeometry{452, 112} : CarouselGeometry{200, 50}; }
 
 }  // namespace
 
@@ -59,62 +111,409 @@ std::shared_ptr<MainMenu4> MainMenu4::init() {
 
 std::shared_ptr<MainMenu4> MainMenu4::firstInstance() { return mm(); }
 
-MainMenu4::~MainMenu4() = default;
+void MainMenu4::resetOncePerProcessForTesting() {
+    firstAppear = true;
+    firstShopping = true;
+}
+
+MainMenu4::~MainMenu4() {
+    if (figureTimer_) figureTimer_->invalidate();
+}
+
+std::shared_ptr<MainMenu4> MainMenu4::self() { return std::static_pointer_cast<MainMenu4>(shared_from_this()); }
 
 void MainMenu4::setUp() {
+    currentScreen_ = kScreenInit;
     defaultCards_ = CardSetsManager::manager().getDefaultCards();
-    soundOn_ = switchValue(settingSoundOn);
     musicOn_ = switchValue(settingMusicOn);
+    justFromSettings_ = false;
     navigationItem().setBackBarButtonItem(std::make_shared<BarButtonItem>(LanguageHandler::manager().stringForKey("BACK")));
 
-    std::weak_ptr<MainMenu4> weak = std::static_pointer_cast<MainMenu4>(shared_from_this());
+    std::weak_ptr<MainMenu4> weak = self();
     auto& center = platform::NotificationCenter::defaultCenter();
     observers_.push_back(center.addObserver(notificationCardSetsUpdated, nullptr, [weak](const platform::Notification&) {
-        if (auto self = weak.lock()) self->cardsUpdated();
+        if (auto menu = weak.lock()) menu->cardsUpdated();
     }));
     // The desktop always multitasks, so the set is saved on the way to the background as well.
     for (const char* name : {kApplicationWillTerminateNotification, kApplicationDidEnterBackgroundNotification})
         observers_.push_back(center.addObserver(name, nullptr, [weak](const platform::Notification&) {
-            if (auto self = weak.lock()) self->saveCurrentCardPos();
+            if (auto menu = weak.lock()) menu->saveCurrentCardPos();
         }));
 }
 
+// --- view construction ---
+
 void MainMenu4::loadView() {
-    ViewController::loadView();
-    const auto& root = view();
-    root->setBackgroundColor(kBackground);
-    Rect bounds = root->bounds();
-    double unit = bounds.size.height / 16;
+    gameNumber_ = 0;
+    currentCardSets_ = CardSetsManager::manager().cardSets();
+    LanguageHandler::manager().setDelegate(self());
 
-    titleLabel_ = std::make_shared<Label>(Rect{{0, unit * 2}, {bounds.size.width, unit * 2.5}});
-    titleLabel_->setText(platform::Bundle::displayName());
-    titleLabel_->setFont(Font::named("PTSans-Bold", std::round(unit * 1.8)));
-    titleLabel_->setTextColor(kText);
-    titleLabel_->setTextAlignment(TextAlignment::Center);
-    titleLabel_->setAutoresizingMask(AutoresizingFlexibleWidth);
-    root->addSubview(titleLabel_);
+    const auto& device = platform::Device::current();
+    background_ = std::make_shared<ImageView>(Rect(0, 0, device.screenWidth(), device.screenHeight()));
+    background_->setImage(ImageHelpers::imageWithResourceName("backgrounds/background3.png"));
+    background_->setUserInteractionEnabled(true);
+    setView(background_);
 
-    setsContainer_ = std::make_shared<View>(Rect{{0, unit * 5.5}, {bounds.size.width, unit * 6}});
-    setsContainer_->setAutoresizingMask(AutoresizingFlexibleWidth);
-    root->addSubview(setsContainer_);
+    buildStartScreen();
+    buildShopScreen();
 
-    centerButton_ = std::make_shared<Button>(Rect{{bounds.size.width / 4, unit * 12.5}, {bounds.size.width / 2, unit * 2}});
-    centerButton_->titleLabel().setFont(Font::named("PTSans-Bold", std::round(unit)));
-    centerButton_->setTitleColor(kText);
-    centerButton_->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin);
-    root->addSubview(centerButton_);
+    // The logo stays where it is placed here.
+    const Size logo = isTablet() ? Size(680, 280) : Size(318, 131);
+    logoButton_->setFrame({0, 0, logo.width, logo.height});
+    logoButton_->setCenter({device.screenWidth() / 2, device.screenHeight() * 2 / 5});
 
-    LanguageHandler::manager().setDelegate(std::static_pointer_cast<MainMenu4>(shared_from_this()));
-    repopulateSetsContainer();
-    refreshCenterButtonState();
+    buildFigures();
+}
+
+void MainMenu4::buildStartScreen() {
+    std::weak_ptr<MainMenu4> weak = self();
+    auto call = [weak](void (MainMenu4::*operation)()) {
+        return [weak, operation] {
+            if (auto menu = weak.lock()) ((*menu).*operation)();
+        };
+    };
+
+    initialScreenContainer_ = std::make_shared<View>();
+    initialScreenContainer_->setBackgroundColor(Color::clear());
+    background_->addSubview(initialScreenContainer_);
+
+    logoButton_ = pictureButton(nullptr, false, call(&MainMenu4::goShop));
+    initialScreenContainer_->addSubview(logoButton_);
+
+    auto toggle = ExactNameImage::named("popup_button/popup_button%@.png");
+    submenuButton_ = pictureButton(toggle, true, [] {});
+    submenuButtonSize_ = toggle ? ExactNameImage::sizeOf(*toggle) : Size();
+    initialScreenContainer_->addSubview(submenuButton_);
+
+    std::vector<std::shared_ptr<Button>> shareButtons;
+    for (const char* format : {"main_menu/facebook%@.png", "main_menu/vkontakte%@.png", "main_menu/twitter%@.png"})
+        shareButtons.push_back(pictureButton(ExactNameImage::named(format), false, [] {}));
+    submenu_ = std::make_shared<ShopSubmenu>(shareButtons);
+    initialScreenContainer_->addSubview(submenu_);
+    initialScreenContainer_->sendSubviewToBack(submenu_.get());
+
+    startButton_ = pictureButton(nullptr, false, call(&MainMenu4::goShop));
+    initialScreenContainer_->addSubview(startButton_);
+    setLanguagePictures();
+    startButtonSize_ = sizeOf(startButton_->image());
+
+    auto settings = ImageHelpers::imageWithResourceName("main_menu/settings.png");
+    settingsButton_ = pictureButton(settings, true, call(&MainMenu4::showSettings));
+    settingsButtonSize_ = sizeOf(settings);
+    initialScreenContainer_->addSubview(settingsButton_);
+}
+
+void MainMenu4::buildShopScreen() {
+    std::weak_ptr<MainMenu4> weak = self();
+    auto call = [weak](void (MainMenu4::*operation)()) {
+        return [weak, operation] {
+            if (auto menu = weak.lock()) ((*menu).*operation)();
+        };
+    };
+    const bool tablet = isTablet();
+
+    shopContainer_ = std::make_shared<View>();
+    shopContainer_->setBackgroundColor(Color::clear());
+    background_->addSubview(shopContainer_);
+
+    setsExtender_ = std::make_shared<ScrollViewExtender>();
+    shopContainer_->addSubview(setsExtender_);
+
+    setsContainer_ = std::make_shared<ScrollView>();
+    setsContainer_->setPagingEnabled(true);
+    setsContainer_->setAlwaysBounceHorizontal(true);
+    setsContainer_->setShowsHorizontalScrollIndicator(false);
+    setsContainer_->setClipsToBounds(false);
+    setsContainer_->setDelegate(std::static_pointer_cast<ScrollViewDelegate>(self()));
+    setsContainer_->setAlpha(0);
+    setsExtender_->addSubview(setsContainer_);
+    setsExtender_->setScrollView(setsContainer_);
+
+    pageControl_ = std::make_shared<ZQPageControl>();
+    shopContainer_->addSubview(pageControl_);
+
+    backButton_ = pictureButton(ImageHelpers::imageWithResourceName("main_menu/back.png"), true,
+                                call(&MainMenu4::goInitial));
+    shopContainer_->addSubview(backButton_);
+
+    centerButton_ = pictureButton(nullptr, false, call(&MainMenu4::performCenterButtonAction));
+    auto& title = centerButton_->titleLabel();
+    title.setFont(Font::named("PTSans-Bold", tablet ? 30 : 20));
+    title.setNumberOfLines(2);
+    title.setLineBreakMode(LineBreakMode::WordWrap);
+    title.setTextAlignment(TextAlignment::Center);
+    title.setShadowOffset({-1, 1});
+    centerButton_->setTitleColor(Color::white());
+    centerButton_->setTitleShadowColor(kShadowColor);
+    shopContainer_->addSubview(centerButton_);
+    centerButtonSize_ = tablet ? Size(320, 110) : Size(160, 55);
+
+    centerButtonLoadingIndicator_ = std::make_shared<ActivityIndicatorView>(ActivityIndicatorViewStyle::WhiteLarge);
+    centerButtonLoadingIndicator_->setHidesWhenStopped(true);
+    shopContainer_->addSubview(centerButtonLoadingIndicator_);
+
+    auto settings = ImageHelpers::imageWithResourceName("main_menu/settings.png");
+    secondSettingsButton_ = pictureButton(settings, true, call(&MainMenu4::showSettings));
+    const Size se = sizeOf(settings);
+    secondSettingsButton_->setFrame(tablet ? Rect(1024 - 55 - se.width, 600, se.width, se.height)
+                                           : Rect(480 - 15 - se.width, 240, se.width, se.height));
+    shopContainer_->addSubview(secondSettingsButton_);
+}
+
+void MainMenu4::buildFigures() {
+    anims_ = {std::make_shared<Ball>(), std::make_shared<balloon>(), std::make_shared<rocket>(), std::make_shared<Coon>(),
+              std::make_shared<Yacht>()};
+    for (const auto& figure : anims_) {
+        figure->setAlpha(0);
+        background_->addSubview(figure);
+    }
+    // The view is built once (nothing unloads it here), so the timer is scheduled once.
+    std::weak_ptr<MainMenu4> weak = self();
+    figureTimer_ = platform::Timer::schedule(kFigureInterval, true, [weak] {
+        if (auto menu = weak.lock()) menu->restartAnimation();
+    });
+}
+
+// --- appearance and layout ---
+
+void MainMenu4::writeBreadcrumb() const {
+    char code[5] = {};
+    std::memcpy(code, &currentScreen_, 4);
+    char text[64];
+    std::snprintf(text, sizeof text, kBreadcrumbFormat, code);
+    CrashBreadcrumb::enter(text, true);
 }
 
 void MainMenu4::viewWillAppear(bool animated) {
+    writeBreadcrumb();
     ViewController::viewWillAppear(animated);
-    // It takes the delegate role back whenever it lays itself out.
-    LanguageHandler::manager().setDelegate(std::static_pointer_cast<MainMenu4>(shared_from_this()));
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, true);
+    correctImagesForOrientation(interfaceOrientation());
+    correctViewForInterfaceOrientation(interfaceOrientation());
     musicOn_ = switchValue(settingMusicOn);
+    if (justFromSettings_) justFromSettings_ = false;
+    else startMusic();
 }
+
+void MainMenu4::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    if (!firstAppear) return;
+    firstAppear = false;
+    for (const auto& button : {submenuButton_, startButton_, settingsButton_}) button->setAlpha(0);
+    View::animate(kFadeInDuration, [this] {
+        for (const auto& button : {submenuButton_, startButton_, settingsButton_}) button->setAlpha(1);
+    });
+}
+
+bool MainMenu4::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) {
+    return orientation == kOrientationLandscapeRight || orientation == kOrientationLandscapeLeft;
+}
+
+void MainMenu4::willRotateToInterfaceOrientation(InterfaceOrientation orientation, double /*duration*/) {
+    correctImagesForOrientation(orientation);
+    correctViewForInterfaceOrientation(orientation);
+}
+
+void MainMenu4::correctImagesForOrientation(InterfaceOrientation orientation) {
+    background_->setImage(ImageHelpers::backgroundImageForOrientation(orientation));
+}
+
+void MainMenu4::correctViewForInterfaceOrientation(InterfaceOrientation orientation) {
+    LanguageHandler::manager().setDelegate(self());
+    if (auto back = navigationItem().backBarButtonItem()) back->setTitle(LanguageHandler::manager().stringForKey("BACK"));
+
+    const auto& device = platform::Device::current();
+    double width = device.screenWidth(), height = device.screenHeight();
+    if (isPortrait(orientation)) std::swap(width, height);
+
+    showScreen(width, height);
+    layoutFrames(width, height);
+    centerButtonLoadingIndicator_->setCenter(centerButton_->center());
+    submenu_->placeWithView(*submenuButton_);
+    // The share popup is kept out of reach: its toggle takes no touches and shows nothing.
+    submenuButton_->setEnabled(false);
+    submenuButton_->imageView().setAlpha(0);
+    setLanguagePictures();
+}
+
+void MainMenu4::showScreen(double width, double height) {
+    if (currentScreen_ == kScreenShop) {
+        initialScreenContainer_->setAlpha(0);
+        initialScreenContainer_->setFrame({-width, 0, width, height});
+        shopContainer_->setAlpha(1);
+        shopContainer_->setFrame({0, 0, width, height});
+        for (const auto& figure : anims_) figure->removeFromSuperview();
+        return;
+    }
+    initialScreenContainer_->setAlpha(1);
+    initialScreenContainer_->setFrame({0, 0, width, height});
+    shopContainer_->setAlpha(0);
+    shopContainer_->setFrame({0, 0, width, height});
+    for (const auto& figure : anims_) background_->addSubview(figure);
+    canShowAnimation_ = true;
+}
+
+void MainMenu4::layoutFrames(double W, double H) {
+    const Size sb = submenuButtonSize_, st = startButtonSize_, se = settingsButtonSize_;
+    const CarouselGeometry geometry = carouselGeometry();
+    if (isTablet()) {
+        submenuButton_->setFrame({55, H - 40 - sb.height, sb.width, sb.height});
+        startButton_->setFrame({W / 2 - st.width / 2, H - 30 - st.height, st.width, st.height});
+        settingsButton_->setFrame({W - 55 - se.width, 600, se.width, se.height});
+        backButton_->setFrame({35, 600, 151, 121});
+        centerButton_->setFrame({(W - 250) / 2, backButton_->frame().y(), 250, 80});
+        setsExtender_->setFrame({0, 100, W, 452});
+        pageControl_->setFrame({0, centerButton_->frame().y() - 30, W, 20});
+    } else {
+        submenuButton_->setFrame({15, H - 20 - sb.height, sb.width, sb.height});
+        startButton_->setFrame({W / 2 - st.width / 2, H - 20 - st.height, st.width, st.height});
+        settingsButton_->setFrame({W - 15 - se.width, 240, se.width, se.height});
+        backButton_->setFrame({15, 240, 71, 57});
+        centerButton_->setFrame({(W - 160) / 2, backButton_->frame().y(), 160, 55});
+        setsExtender_->setFrame({0, 10, W, 200});
+        pageControl_->setFrame({0, centerButton_->frame().y() - 20, W, 20});
+    }
+    setsContainer_->setFrame({(W - geometry.page()) / 2, 0, geometry.page(), geometry.tile});
+}
+
+void MainMenu4::setLanguagePictures() {
+    const std::string language = LanguageHandler::manager().curLang();
+    logoButton_->setImage(
+        ImageHelpers::imageWithResourceName(language == "rus" ? "main_menu/logo.png" : "main_menu/logo_eng.png"));
+    startButton_->setImage(
+        ImageHelpers::imageWithResourceName(language == "eng" ? "main_menu/start-eng.png" : "main_menu/start.png"));
+}
+
+// --- the switch between the two screens ---
+
+void MainMenu4::goShop() {
+    writeBreadcrumb();
+    currentScreen_ = kScreenShop;
+    currentCardSets_ = CardSetsManager::manager().cardSets();
+    if (firstShopping) {
+        firstShopping = false;
+        restoreLastUsedSet();
+    } else {
+        const bool inside = currentActiveTunePage_ >= 0 && size_t(currentActiveTunePage_) < currentCardSets_.size();
+        setCurrentSet(inside ? currentCardSets_[size_t(currentActiveTunePage_)] : nullptr);
+    }
+    repopulateSetsContainer();
+    View::animate(View::kDefaultAnimationDuration, [this] {
+        setsContainer_->setAlpha(1);
+        correctViewForInterfaceOrientation(interfaceOrientation());
+    });
+}
+
+void MainMenu4::restoreLastUsedSet() {
+    auto& defaults = platform::UserDefaults::standard();
+    if (!defaults.hasKey(kLastUsedCardSetKey)) {
+        if (!currentCardSets_.empty()) setCurrentSet(currentCardSets_.front());
+        return;
+    }
+    const std::string last = defaults.stringForKey(kLastUsedCardSetKey);
+    if (last == kNoSetCurrent) {
+        setCurrentSet(nullptr);
+        return;
+    }
+    for (const auto& set : currentCardSets_)
+        if (set->setId() == last) {
+            setCurrentSet(set);
+            return;
+        }
+}
+
+void MainMenu4::goInitial() {
+    writeBreadcrumb();
+    currentScreen_ = kScreenInit;
+    View::animate(View::kDefaultAnimationDuration, [this] {
+        setsContainer_->setAlpha(0);
+        correctViewForInterfaceOrientation(interfaceOrientation());
+    });
+}
+
+// --- navigation ---
+
+void MainMenu4::sendUsageEvent(const std::string& name, const std::string& key, const std::string& value) const {
+    const platform::Dictionary parameters{{key, platform::Value(value)},
+                                          {kLanguageParameter, platform::Value(LanguageHandler::manager().curLang())}};
+    platform::services::Analytics::first()->logEvent(name, parameters);
+    platform::services::Analytics::second()->logEvent(name, parameters);
+}
+
+void MainMenu4::goCardsForSet(const std::shared_ptr<CardSet>& set) {
+    if (!set) return;
+    stopMusic();
+    CardSetsManager::manager().setCurrentCardSet(set);
+    auto viewer = CardViewerFactory::viewer();
+    const bool portrait = isPortrait(interfaceOrientation());
+    auto* navigation = navigationController();
+    if ((!set->supportsPortrait() && portrait) || (!set->supportsLandscape() && !portrait) || !navigation)
+        presentModalViewController(viewer, true);
+    else
+        navigation->pushViewController(viewer, true);
+    sendUsageEvent("Открытие карточек", "Название сета", set->name());
+}
+
+void MainMenu4::goAlphabetForSet(const std::shared_ptr<CardSet>& set) {
+    if (!set) return;
+    stopMusic();
+    CardSetsManager::manager().setCurrentCardSet(set);
+    if (auto* navigation = navigationController()) navigation->pushViewController(AlphabetTableFactory::table(), true);
+    sendUsageEvent("Открытие алфавита", "Название сета", set->name());
+}
+
+namespace {
+template <class Game>
+void openGame(MainMenu4& menu, int level) {
+    menu.stopMusic();
+    if (auto* navigation = menu.navigationController()) navigation->pushViewController(Game::initWithDifficulty(level), true);
+}
+}  // namespace
+
+void MainMenu4::playSorvaniWithDifficulty(int level) {
+    openGame<GameScreen>(*this, level);
+    sendUsageEvent("Найди пару", "Уровень", std::to_string(level));
+}
+
+void MainMenu4::playSorvani3WithDifficulty(int level) {
+    openGame<GameScreen3>(*this, level);
+    sendUsageEvent("Найди тройню", "Уровень", std::to_string(level));
+}
+
+void MainMenu4::playSorvani4WithDifficulty(int level) {
+    openGame<GameScreen4>(*this, level);
+    sendUsageEvent("Найди четверню", "Уровень", std::to_string(level));
+}
+
+void MainMenu4::showSettings() {
+    // The music goes on under the settings; coming back must not start it again.
+    if (SettingsLink::openFrom(*this)) justFromSettings_ = true;
+}
+
+// --- what the menu keeps ---
+
+void MainMenu4::saveCurrentCardPos() {
+    auto set = currentSet();
+    platform::UserDefaults::standard().setString(kLastUsedCardSetKey, set ? set->setId() : kNoSetCurrent);
+}
+
+void MainMenu4::restartAnimation() {
+    if (!canShowAnimation_ || anims_.empty()) return;
+    anims_[size_t(RandomGenerators::rand()) % anims_.size()]->setMove();
+}
+
+void MainMenu4::playLetter(const std::string& cardId) {
+    if (!defaultCards_) return;
+    if (auto card = defaultCards_->cardWithSetId("0", cardId)) card->playLetter();
+}
+
+// --- music ---
+
+void MainMenu4::startMusic() {}
+
+void MainMenu4::stopMusic() {}
+
+// --- language ---
 
 void MainMenu4::LanguageChanged() {
     refreshCenterButtonState();
@@ -122,15 +521,17 @@ void MainMenu4::LanguageChanged() {
     repopulateSetsContainer();
 }
 
+// --- the carousel ---
+
 void MainMenu4::cardSetChangedState(CardSet& set, int /*state*/) {
     if (&set != currentSet().get()) return;
     if (platform::MainThread::isMainThread()) {
         refreshCenterButtonState();
         return;
     }
-    std::weak_ptr<MainMenu4> weak = std::static_pointer_cast<MainMenu4>(shared_from_this());
+    std::weak_ptr<MainMenu4> weak = self();
     platform::MainThread::callAndWait([weak] {
-        if (auto self = weak.lock()) self->refreshCenterButtonState();
+        if (auto menu = weak.lock()) menu->refreshCenterButtonState();
     });
 }
 
@@ -143,90 +544,144 @@ void MainMenu4::setCurrentSet(const std::shared_ptr<CardSet>& set) {
     std::shared_ptr<CardSet> old;
     {
         std::lock_guard<std::mutex> lock(currentSetMutex());
-        if (set == currentSet_) return;
+        if (set == currentSet_ && set) return;
         old = currentSet_;
         currentSet_ = set;
     }
     if (old && old->delegate().get() == this) old->setDelegate(nullptr);
-    if (set) set->setDelegate(std::static_pointer_cast<MainMenu4>(shared_from_this()));
+    if (set) set->setDelegate(self());
+    const size_t games = currentCardSets_.size();
+    for (const auto& tile : currentShopViews_) {
+        const bool current = set ? tile->cardSet() == set
+                                 : tile == currentShopViews_[std::min(games + size_t(gameNumber_), currentShopViews_.size() - 1)];
+        if (current) currentView_ = tile;
+        else tile->flipToFront();
+    }
     refreshCenterButtonState();
 }
 
-void MainMenu4::saveCurrentCardPos() {
-    auto set = currentSet();
-    platform::UserDefaults::standard().setString(kLastUsedCardSetKey, set ? set->setId() : kNoSetCurrent);
+void MainMenu4::cardsUpdated() {
+    currentCardSets_ = CardSetsManager::manager().cardSets();
+    const bool inside = currentActiveTunePage_ >= 0 && size_t(currentActiveTunePage_) < currentCardSets_.size();
+    setCurrentSet(inside ? currentCardSets_[size_t(currentActiveTunePage_)] : nullptr);
+    repopulateSetsContainer();
+}
+
+void MainMenu4::repopulateSetsContainer() {
+    if (!setsContainer_) return;
+    auto children = setsContainer_->subviews();
+    for (const auto& child : children) child->removeFromSuperview();
+    currentShopViews_.clear();
+    currentView_.reset();
+
+    std::weak_ptr<MainMenu4> weak = self();
+    const CarouselGeometry geometry = carouselGeometry();
+    const auto current = currentSet();
+    size_t page = 0;
+    for (size_t n = 0; n < currentCardSets_.size(); ++n) {
+        const auto& set = currentCardSets_[n];
+        if (current && set->setId() == current->setId()) page = n;
+        auto tile = std::make_shared<ShopItemView>(
+            ImageHelpers::imageWithResourceName(set->ShopPicName()),
+            ImageHelpers::imageWithResourceName("SetBackflip-" + set->languageAsString()));
+        tile->setCardSet(set);
+        std::weak_ptr<CardSet> weakSet = set;
+        tile->setTapBackAction([weak, weakSet] {
+            if (auto menu = weak.lock()) menu->goCardsForSet(weakSet.lock());
+        }, 5);
+        tile->setTapBackAction([weak, weakSet] {
+            if (auto menu = weak.lock()) menu->goAlphabetForSet(weakSet.lock());
+        }, 10);
+        currentShopViews_.push_back(tile);
+    }
+    const char* const gamePictures[kGameCount][2] = {
+        {"sorvani-icon", "sorvani-icon_back"}, {"sorvani_icon_3", "sorvani_icon_3_back"}, {"sorvani_icon_4", "sorvani_icon_4_back"}};
+    void (MainMenu4::*const games[kGameCount])(int) = {&MainMenu4::playSorvaniWithDifficulty,
+                                                       &MainMenu4::playSorvani3WithDifficulty,
+                                                       &MainMenu4::playSorvani4WithDifficulty};
+    for (int g = 0; g < kGameCount; ++g) {
+        auto tile = std::make_shared<ShopItemView>(ImageHelpers::imageWithResourceName(gamePictures[g][0]),
+                                                   ImageHelpers::imageWithResourceName(gamePictures[g][1]));
+        for (int quarter = 0; quarter < 4; ++quarter)
+            tile->setTapBackAction([weak, game = games[g], quarter] {
+                if (auto menu = weak.lock()) ((*menu).*game)(quarter);
+            }, 1u << quarter);
+        currentShopViews_.push_back(tile);
+    }
+    const size_t sets = currentCardSets_.size();
+    if (!current) page = sets + size_t(gameNumber_);
+    for (size_t position = 0; position < currentShopViews_.size(); ++position) {
+        auto& tile = currentShopViews_[position];
+        tile->setFrame(geometry.tileFrame(position));
+        std::weak_ptr<ShopItemView> weakTile = tile;
+        tile->setTapFrontAction([weak, weakTile] {
+            auto menu = weak.lock();
+            auto tapped = weakTile.lock();
+            if (!menu || !tapped) return;
+            menu->setCurrentSet(tapped->cardSet());
+            menu->performCenterButtonAction();
+        });
+        setsContainer_->addSubview(tile);
+    }
+    currentView_ = currentShopViews_[page];
+    pageControl_->setNumberOfPages(int(currentShopViews_.size()));
+    pageControl_->setCurrentPage(int(page));
+    setsContainer_->setContentSize({geometry.page() * double(currentShopViews_.size()), geometry.tile});
+    setsContainer_->setContentOffset({geometry.page() * double(page), 0});
+    refreshCenterButtonState();
+}
+
+void MainMenu4::scrollViewDidScroll(ScrollView& scrollView) {
+    const int p = int(std::lround(scrollView.contentOffset().x / carouselGeometry().page()));
+    const int sets = int(currentCardSets_.size());
+    if (p != currentActiveTunePage_ && p >= 0 && p < sets + kGameCount) {
+        currentActiveTunePage_ = p;
+        if (p >= sets) gameNumber_ = p - sets;
+        setCurrentSet(p >= sets ? nullptr : currentCardSets_[size_t(p)]);
+        pageControl_->setCurrentPage(p);
+    }
+    refreshCenterButtonState();
 }
 
 void MainMenu4::refreshCenterButtonState() {
     if (!centerButton_) return;
+    if (!platform::MainThread::isMainThread()) {
+        std::weak_ptr<MainMenu4> weak = self();
+        platform::MainThread::post([weak] {
+            if (auto menu = weak.lock()) menu->refreshCenterButtonState();
+        });
+        return;
+    }
+    centerButton_->setAlpha(1);
+    centerButton_->setHidden(false);
+    centerButtonLoadingIndicator_->stopAnimating();
     auto set = currentSet();
     std::string title;
-    if (set) {
-        switch (set->state()) {
-            case CardSet::kNotDownloaded: title = platform::LocalizedStrings::get("MAIN_MENU_DOWNLOAD"); break;
-            case CardSet::kDownloading: {
-                char text[16];
-                std::snprintf(text, sizeof text, "%3d%%", int(set->downloadProgress() * 100));
-                title = text;
-                break;
-            }
-            case CardSet::kDownloaded: title = set->name(); break;
-        }
+    if (!set) {
+        static const char* const names[kGameCount] = {"GAME_NAME", "GAME_NAME_3", "GAME_NAME_4"};
+        title = LanguageHandler::manager().stringForKey(names[std::clamp(gameNumber_, 0, kGameCount - 1)]);
+    } else if (set->state() == CardSet::kNotDownloaded) {
+        title = platform::LocalizedStrings::get("MAIN_MENU_DOWNLOAD");
+    } else if (set->state() == CardSet::kDownloading) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%3.0f%%", double(set->downloadProgress()) * 100);
+        title = text;
+    } else {
+        title = set->name();
     }
     centerButton_->setTitle(title);
-    centerButton_->setHidden(!set);
+}
+
+void MainMenu4::performCenterButtonAction() {
+    if (!currentView_ || currentView_->flipped()) return;
+    auto set = currentSet();
+    if (set && set->state() == CardSet::kNotDownloaded) {
+        set->download();
+        return;
+    }
+    if (set && set->state() == CardSet::kDownloading) return;
+    currentView_->flipToBack();
+    centerButton_->setTitle(LanguageHandler::manager().stringForKey("PLAY"));
 }
 
 std::string MainMenu4::centerButtonTitle() const { return centerButton_ ? centerButton_->title() : std::string(); }
-
-void MainMenu4::repopulateSetsContainer() {
-    if (!setsContainer_) return;
-    while (!setsContainer_->subviews().empty()) setsContainer_->subviews().back()->removeFromSuperview();
-    Rect bounds = setsContainer_->bounds();
-    auto sets = CardSetsManager::manager().cardSets();
-    double rowHeight = std::min(bounds.size.height / 4, sets.empty() ? 0.0 : bounds.size.height / double(sets.size()));
-    double y = 0;
-    std::weak_ptr<MainMenu4> weak = std::static_pointer_cast<MainMenu4>(shared_from_this());
-    for (const auto& set : sets) {
-        auto row = std::make_shared<TapRecognizingView>(Rect{{0, y}, {bounds.size.width, rowHeight}});
-        row->setAutoresizingMask(AutoresizingFlexibleWidth);
-        std::weak_ptr<CardSet> weakSet = set;
-        row->setTapAction([weak, weakSet] {
-            auto self = weak.lock();
-            auto tapped = weakSet.lock();
-            if (self && tapped) self->openSet(tapped);
-        });
-        auto label = std::make_shared<Label>(row->bounds());
-        label->setText(set->name());
-        label->setFont(Font::named("PTSans-Regular", std::round(rowHeight * 0.6)));
-        label->setTextColor(kText);
-        label->setTextAlignment(TextAlignment::Center);
-        label->setAutoresizingMask(AutoresizingFlexibleWidth);
-        label->setUserInteractionEnabled(false);
-        row->addSubview(label);
-        setsContainer_->addSubview(row);
-        y += rowHeight;
-    }
-}
-
-void MainMenu4::openSet(const std::shared_ptr<CardSet>& set) {
-    setCurrentSet(set);
-    if (!set->isDownloaded()) return;  // the centre button shows that it needs a download
-    CardSetsManager::manager().setCurrentCardSet(set);
-    auto viewer = CardViewerFactory::viewer();
-    // The window is always landscape: a set without landscape pictures is shown over the menu.
-    auto* navigation = navigationController();
-    if (navigation && set->supportsLandscape()) navigation->pushViewController(viewer, true);
-    else presentModalViewController(viewer, true);
-}
-
-std::vector<std::string> MainMenu4::shownSetNames() const {
-    std::vector<std::string> names;
-    if (!setsContainer_) return names;
-    for (const auto& row : setsContainer_->subviews())
-        for (const auto& view : row->subviews())
-            if (auto label = std::dynamic_pointer_cast<Label>(view)) names.push_back(label->text());
-    return names;
-}
-
-void MainMenu4::cardsUpdated() { repopulateSetsContainer(); }

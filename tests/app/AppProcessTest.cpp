@@ -90,7 +90,7 @@ TEST_F(AppStart, FirstStartUnpacksBothSetsAndBuildsTheCatalogue) {
     auto stored = defaults(home.path());
     EXPECT_TRUE(stored["bundleResourcesCopied2"].boolValue());
     EXPECT_TRUE(stored["StorageMoved"].boolValue());
-    EXPECT_EQ(stored["lastRanBlock"].asString(), "Pelkora: Initialization");
+    EXPECT_EQ(stored["lastRanBlock"].asString(), "Pelkora: Main menu screen init");  // the menu appeared
     EXPECT_EQ(stored["lastUsedCardSet"].asString(), "sorvani");  // saved by the menu on the way out
     // One start recorded, offline.
     EXPECT_NE(stored["statistics"].asString().find("\"offline\""), std::string::npos);

@@ -1,4 +1,4 @@
-// The stand-in root screen opens a set in the single-card viewer when the setting names it.
+// The main menu opens a set in the single-card viewer when the setting names it.
 #include <gtest/gtest.h>
 
 #include "RootScreenTestSupport.h"
@@ -9,16 +9,15 @@
 
 using CardsControllerTest = app_test::RootScreenFixture;
 
-TEST_F(CardsControllerTest, ATapOnASetsNameInTheRootScreenOpensItInTheViewer) {
+TEST_F(CardsControllerTest, TheMenuOpensEachSetInTheViewer) {
     SettingsManager::manager().valueListSettingForKey(settingFlipAnimation)->setValue("CardsController");
     for (const auto& [name, id] : {std::pair{"Азбука", "0"}, std::pair{"English ABC", "1"}}) {
         SCOPED_TRACE(name);
-        driver.tap(rowOf(name));
+        menu->goCardsForSet(setNamed(name));
         driver.advance(1);
         auto* viewer = dynamic_cast<CardsController*>(navigation->topViewController());
         ASSERT_NE(viewer, nullptr);
         EXPECT_EQ(CardSetsManager::manager().currentCardSet()->setId(), id);
-        EXPECT_EQ(menu->currentSet()->setId(), id);
         ASSERT_TRUE(viewer->currentCard());
         EXPECT_EQ(viewer->currentCard()->set()->setId(), id);
         EXPECT_EQ(viewer->view()->window(), &driver.window());

@@ -1,4 +1,4 @@
-// With the default setting the stand-in root screen opens a set as the book, turned by the mouse.
+// With the default setting the main menu opens a set as the book, turned by the mouse.
 #include <gtest/gtest.h>
 
 #include "RootScreenTestSupport.h"
@@ -15,7 +15,7 @@ using platform::ui::TestDriver;
 
 TEST_F(EMEAGLCardsControllerTest, TheDefaultSettingOpensTheBookWhichTheMouseTurns) {
     vaskelAppDelegate::unpackBuiltInSets();  // the pictures, as the start-up has them
-    driver.tap(rowOf("Азбука"));
+    menu->goCardsForSet(setNamed("Азбука"));
     driver.advance(1.5);  // the slide, then the splash's fade
     auto* viewer = dynamic_cast<EMEAGLCardsController*>(navigation->topViewController());
     ASSERT_NE(viewer, nullptr);

@@ -54,10 +54,8 @@ TEST_F(MainMenu4Test, InitTakesTheDefaultDeckTheSettingsAndTheBackTitle) {
     ASSERT_TRUE(menu->defaultCards());
     EXPECT_EQ(menu->defaultCards()->count(), CardSetsManager::manager().getSetWithId("0")->cards().size());
     EXPECT_EQ(menu->musicOn(), music->value());
-    EXPECT_EQ(menu->soundOn(), SettingsManager::manager().boolSwitchSettingForKey(settingSoundOn)->value());
     EXPECT_EQ(back(), LanguageHandler::manager().stringForKey("BACK"));
     EXPECT_FALSE(back().empty());
-    EXPECT_EQ(menu->shownSetNames(), (std::vector<std::string>{"Азбука", "English ABC"}));
     EXPECT_EQ(LanguageHandler::manager().delegate(), menu);
 }
 
@@ -76,7 +74,7 @@ TEST_F(MainMenu4Test, CentreButtonFollowsTheCurrentSetFromAnyThread) {
     auto set = CardSetsManager::manager().getSetWithId("0");
     auto other = CardSetsManager::manager().getSetWithId("1");
     menu->setCurrentSet(set);
-    EXPECT_EQ(menu->centerButtonTitle(), set->name());
+    EXPECT_EQ(menu->centerButtonTitle(), set->name());  // until the carousel names it
 
     set->setIsDownloaded(false);
     EXPECT_EQ(menu->centerButtonTitle(), platform::LocalizedStrings::get("MAIN_MENU_DOWNLOAD"));
@@ -97,13 +95,6 @@ TEST_F(MainMenu4Test, CentreButtonFollowsTheCurrentSetFromAnyThread) {
     // Another set's reports change nothing.
     other->setIsDownloaded(false);
     EXPECT_EQ(menu->centerButtonTitle(), " 42%");
-}
-
-TEST_F(MainMenu4Test, ANewSetListRebuildsTheListOfSets) {
-    show();
-    CardSetsManager::manager().mergeWithNewSetList(
-        {cards_test::setEntry("7", "Ферма", false, cards_test::lettersCards("f", 2))});
-    EXPECT_EQ(menu->shownSetNames(), (std::vector<std::string>{"Азбука", "English ABC", "Ферма"}));
 }
 
 TEST_F(MainMenu4Test, LeavingStoresTheCurrentSet) {

@@ -1,14 +1,14 @@
 #pragma once
-// The stand-in root screen over the bundle's catalogue in a temporary home, with the device globals
-// of the driver's tablet window, and the window point of a set's row in it.
+// The main menu over the bundle's catalogue in a temporary home, with the device globals of the
+// driver's tablet window, and the catalogue's set of a name.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "core/CatalogueTestSupport.h"
+#include "core/catalogue/CardSet.h"
 #include "core/catalogue/CardSetsManager.h"
 #include "core/touch/TouchInterfaceClasses.h"
 #include "menu/MainMenu4.h"
@@ -39,14 +39,11 @@ protected:
     }
     void TearDown() override { cards_test::waitForCatalogue(); }
 
-    // The window point of the row that names the set.
-    platform::ui::Point rowOf(const std::string& name) const {
-        const auto names = menu->shownSetNames();
-        const auto at = std::find(names.begin(), names.end(), name) - names.begin();
-        EXPECT_LT(size_t(at), names.size()) << name;
-        auto* list = menu->view()->subviews().at(1).get();  // title, list of sets, centre button
-        const auto& row = *list->subviews().at(size_t(at));
-        return row.convertPointToView({row.bounds().width() / 2, row.bounds().height() / 2}, nullptr);
+    std::shared_ptr<CardSet> setNamed(const std::string& name) const {
+        for (const auto& set : CardSetsManager::manager().cardSets())
+            if (set->name() == name) return set;
+        ADD_FAILURE() << "no set named " << name;
+        return nullptr;
     }
 };
 

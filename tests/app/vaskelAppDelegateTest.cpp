@@ -102,7 +102,8 @@ TEST(vaskelAppDelegate, StartUpShowsTheMenuInsideANavigationControllerWithItsBar
     EXPECT_FALSE(isIpad);
     EXPECT_EQ(displayScale, 2.0f);
     EXPECT_TRUE(delegate.preventDoubleReport());
-    EXPECT_EQ(platform::UserDefaults::standard().stringForKey("lastRanBlock"), "Pelkora: Initialization");
+    // The start-up's own breadcrumb, then the menu's as it appears.
+    EXPECT_EQ(platform::UserDefaults::standard().stringForKey("lastRanBlock"), "Pelkora: Main menu screen init");
     // Layout files may name the menu's classes.
     EXPECT_TRUE(ManualLayoutClassRegistry::create("SimpleMainMenuButton", Value::dictionary()));
 }

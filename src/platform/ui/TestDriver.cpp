@@ -30,11 +30,14 @@ TestDriver::TestDriver(Device::Idiom idiom, double scale) {
         Clock::useManualClock();
         ownsClock_ = true;
     }
-    window_ = std::make_unique<Window>();
+    ownedWindow_ = std::make_unique<Window>();
+    window_ = ownedWindow_.get();
 }
 
+TestDriver::TestDriver(Window& window) : window_(&window) {}
+
 TestDriver::~TestDriver() {
-    window_.reset();
+    ownedWindow_.reset();
     keyboard::setHeight(0);
     if (ownsClock_) Clock::useRealClock();
 }

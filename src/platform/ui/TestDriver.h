@@ -25,6 +25,8 @@ class TestDriver {
 public:
     // Configures the device, switches to the manual clock (until the driver ends) and makes a window.
     explicit TestDriver(Device::Idiom idiom = Device::Idiom::Pad, double scale = 1);
+    // Drives a window that exists, on whatever clock runs (the test-script hook of the executable).
+    explicit TestDriver(Window& window);
     ~TestDriver();
     TestDriver(const TestDriver&) = delete;
     TestDriver& operator=(const TestDriver&) = delete;
@@ -101,7 +103,8 @@ public:
     void terminateApplication();
 
 private:
-    std::unique_ptr<Window> window_;
+    std::unique_ptr<Window> ownedWindow_;
+    Window* window_ = nullptr;
     bool ownsClock_ = false;
     int nextFinger_ = 1;
 };

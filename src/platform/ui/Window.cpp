@@ -14,6 +14,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Bitmap.h"
@@ -73,6 +74,11 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), Qt::black);
         window_->paint(p);
+        // After the paint event: the callback may quit or take a picture of the window.
+        if (auto done = std::move(window_->firstFramePainted)) {
+            window_->firstFramePainted = nullptr;
+            MainThread::post(std::move(done));
+        }
     }
     void mousePressEvent(QMouseEvent* e) override { press(e, 1); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { press(e, 2); }
@@ -232,6 +238,11 @@ bool Window::rotateTo(InterfaceOrientation orientation) {
 }
 
 const std::shared_ptr<View>& Window::rootView() const { return impl_->root; }
+
+void Window::setFirstFramePainted(std::function<void()> callback) {
+    impl_->firstFramePainted = std::move(callback);
+    requestRepaint(this);
+}
 
 void Window::render(Bitmap& bitmap) {
     if (bitmap.isEmpty()) return;

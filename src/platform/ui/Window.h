@@ -3,6 +3,7 @@
 // shown in a desktop window of points x scale pixels. When that window is resized the content is
 // scaled to fit and keeps its aspect ratio; the application always sees points.
 
+#include <functional>
 #include <memory>
 
 #include "platform/ui/Geometry.h"
@@ -44,6 +45,10 @@ public:
 
     // Draws the window as it is on screen now into a bitmap, at the bitmap's scale.
     void render(Bitmap& bitmap);
+
+    // Runs once on the main thread, after the desktop window has painted its first frame; a callback
+    // set after that runs at the next paint.
+    void setFirstFramePainted(std::function<void()> callback);
 
     struct Impl;
     Impl& impl() { return *impl_; }

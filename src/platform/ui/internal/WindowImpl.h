@@ -43,6 +43,7 @@ struct Window::Impl {
     bool keyboardShown = false;
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // late animation ends check it
     QImage spareFrame;  // render() draws into it
+    std::function<void()> firstFramePainted;
 
     // The screen on top: the last modal screen, else the root screen.
     ViewController* topScreen() const;
