@@ -27,10 +27,15 @@ Generator& pictures() {
 
 long RandomGenerators::random() { return shuffling().next(); }
 
-void RandomGenerators::seedRandom(uint32_t seed) {
-    auto& g = shuffling();
+namespace {
+void seed(Generator& g, uint32_t seed) {
     std::lock_guard<std::mutex> lock(g.mutex);
     g.engine.seed(seed);
 }
+}  // namespace
+
+void RandomGenerators::seedRandom(uint32_t value) { seed(shuffling(), value); }
+
+void RandomGenerators::seedRandForTesting(uint32_t value) { seed(pictures(), value); }
 
 int RandomGenerators::rand() { return int(pictures().next()); }

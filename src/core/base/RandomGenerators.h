@@ -13,4 +13,6 @@ public:
     static long random();
     static void seedRandom(uint32_t seed);
     static int rand();
+    // Starts rand()'s sequence again from the seed (tests that follow it).
+    static void seedRandForTesting(uint32_t seed);
 };
