@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "cards/AlphabetTableFactory.h"
 #include "cards/CardViewer.h"
@@ -19,6 +20,7 @@
 #include "core/catalogue/CardSetsManager.h"
 #include "core/settings/LanguageHandler.h"
 #include "core/settings/SettingsManager.h"
+#include "core/settings/TextFormat.h"
 #include "core/statistics/CrashBreadcrumb.h"
 #include "games/GameScreen.h"
 #include "games/GameScreen3.h"
@@ -32,14 +34,24 @@
 #include "menu/ZQPageControl.h"
 #include "menu/balloon.h"
 #include "menu/rocket.h"
+#include "sharing/FacebookSharer.h"
+#include "sharing/TwitterSharer.h"
+#include "vkontakte/VKontakteSharer.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/Reachability.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/ShareItem.h"
+#include "platform/services/SharingKit.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -181,13 +193,15 @@ void MainMenu4::buildStartScreen() {
     initialScreenContainer_->addSubview(logoButton_);
 
     auto toggle = ExactNameImage::named("popup_button/popup_button%@.png");
-    submenuButton_ = pictureButton(toggle, true, [] {});
+    submenuButton_ = pictureButton(toggle, true, call(&MainMenu4::toggleSubmenu));
     submenuButtonSize_ = toggle ? ExactNameImage::sizeOf(*toggle) : Size();
     initialScreenContainer_->addSubview(submenuButton_);
 
     std::vector<std::shared_ptr<Button>> shareButtons;
-    for (const char* format : {"main_menu/facebook%@.png", "main_menu/vkontakte%@.png", "main_menu/twitter%@.png"})
-        shareButtons.push_back(pictureButton(ExactNameImage::named(format), false, [] {}));
+    const std::pair<const char*, void (MainMenu4::*)()> shares[] = {{"main_menu/facebook%@.png", &MainMenu4::postToFacebook},
+                                                                    {"main_menu/vkontakte%@.png", &MainMenu4::postToVKontakte},
+                                                                    {"main_menu/twitter%@.png", &MainMenu4::postToTwitter}};
+    for (const auto& [format, post] : shares) shareButtons.push_back(pictureButton(ExactNameImage::named(format), false, call(post)));
     submenu_ = std::make_shared<ShopSubmenu>(shareButtons);
     initialScreenContainer_->addSubview(submenu_);
     initialScreenContainer_->sendSubviewToBack(submenu_.get());
@@ -292,7 +306,7 @@ void MainMenu4::viewWillAppear(bool animated) {
     correctViewForInterfaceOrientation(interfaceOrientation());
     musicOn_ = switchValue(settingMusicOn);
     if (justFromSettings_) justFromSettings_ = false;
-    else startMusic();
+    else startMusicInBackground();
 }
 
 void MainMenu4::viewDidAppear(bool animated) {
@@ -509,9 +523,108 @@ void MainMenu4::playLetter(const std::string& cardId) {
 
 // --- music ---
 
-void MainMenu4::startMusic() {}
+namespace {
+std::function<void(bool)>& musicWorkerHook() {
+    static auto* hook = new std::function<void(bool)>;
+    return *hook;
+}
+}  // namespace
 
-void MainMenu4::stopMusic() {}
+void MainMenu4::setMusicWorkerHookForTesting(std::function<void(bool)> hook) { musicWorkerHook() = std::move(hook); }
+
+std::shared_ptr<platform::audio::AudioPlayer> MainMenu4::openTune() {
+    const std::string path = platform::FileUtil::join(platform::Bundle::path(), kTuneResource);
+    platform::Log::debug(path);
+    auto player = platform::audio::AudioPlayer::create(path);
+    if (!player) {
+        platform::Log::line("No background music: cannot open " + path);
+        return nullptr;
+    }
+    player->setNumberOfLoops(kTuneLoops);
+    player->prepareToPlay();
+    return player;
+}
+
+// Main thread: the player replaces the one before and plays.
+void MainMenu4::playTune(std::shared_ptr<platform::audio::AudioPlayer> player) {
+    if (myPlayer_) myPlayer_->stop();
+    myPlayer_ = std::move(player);
+    if (myPlayer_) myPlayer_->play();
+}
+
+void MainMenu4::startMusic() {
+    if (!musicOn_) return;
+    ++musicGeneration_;
+    playTune(openTune());
+}
+
+void MainMenu4::startMusicInBackground() {
+    if (!musicOn_) return;
+    const uint64_t generation = ++musicGeneration_;
+    std::weak_ptr<MainMenu4> weak = self();
+    std::thread([weak, generation, hook = musicWorkerHook()] {
+        if (hook) hook(false);
+        auto player = openTune();
+        // The player belongs to the main thread: only the last start plays, and none after a stop.
+        platform::MainThread::post([weak, generation, player]() mutable {
+            auto menu = weak.lock();
+            if (menu && generation == menu->musicGeneration_ && menu->musicOn_) menu->playTune(std::move(player));
+        });
+        if (hook) hook(true);
+    }).detach();
+}
+
+void MainMenu4::stopMusic() {
+    ++musicGeneration_;
+    if (myPlayer_) myPlayer_->stop();
+}
+
+void MainMenu4::MusicChanged() {
+    // The setting's own value: a change is posted also when the value stayed, and two rows bound to
+    // one setting would flip a copy twice.
+    musicOn_ = switchValue(settingMusicOn);
+    ForcePlay();
+}
+
+void MainMenu4::ForcePlay() {
+    if (musicOn_) startMusic();
+    else stopMusic();
+}
+
+void MainMenu4::ForceStop() {
+    if (musicOn_) stopMusic();
+}
+
+// --- sharing ---
+
+void MainMenu4::toggleSubmenu() {
+    if (submenu_->visible()) submenu_->hide(true);
+    else submenu_->show(true);
+}
+
+void MainMenu4::postToFacebook() { postTo(FacebookSharer::kClassName); }
+void MainMenu4::postToVKontakte() { postTo(VKontakteSharer::kClassName); }
+void MainMenu4::postToTwitter() { postTo(TwitterSharer::kClassName); }
+
+void MainMenu4::postTo(const std::string& sharerClassName) {
+    using platform::LocalizedStrings;
+    if (platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() == 0) {
+        Alert::show(LocalizedStrings::get("NO_CONNECTION"), LocalizedStrings::get("NO_CONNECTION_DESCRIPTION"),
+                    LocalizedStrings::get("OK"));
+        return;
+    }
+    auto deck = CardSetsManager::manager().getDefaultCards();
+    std::vector<std::shared_ptr<Card>> shareable;
+    if (deck)
+        for (const auto& card : deck->allCards())
+            if (!card->cantShare()) shareable.push_back(card);
+    if (shareable.empty()) return;
+    const auto& card = shareable[size_t(RandomGenerators::random()) % shareable.size()];
+    const std::string text = TextFormat::format(LocalizedStrings::get("SS_TEMPLATE"), {card->cardLetter(), card->cardName()});
+    platform::services::SharingKit::shareItem(
+        sharerClassName,
+        platform::services::ShareItem::cardText(text, card->bestQualityImage(), card->cardName(), card->cardURL()));
+}
 
 // --- language ---
 

@@ -7,6 +7,7 @@
 // view and of the set it has current. Main thread only, except cardSetChangedState.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class movingObject;
 
 namespace platform {
 class Timer;
+}
+namespace platform::audio {
+class AudioPlayer;
 }
 namespace platform::ui {
 class ActivityIndicatorView;
@@ -92,12 +96,33 @@ public:
     // The letter sound of the default deck's card with that identifier; nothing sends it.
     void playLetter(const std::string& cardId);
 
-    // The background music.
+    // The background music: a new player of the tune, looping, replacing the one before (nothing
+    // when the music is off); stopMusic stops it and any start still on its way.
+    static constexpr const char* kTuneResource = "sounds/theme.caf";
+    static constexpr int kTuneLoops = 200;
     void startMusic();
     void stopMusic();
+    // The start of viewWillAppear: the tune is opened on a worker thread and started on the main
+    // thread, unless a stop or a newer start came in between.
+    void startMusicInBackground();
+    const std::shared_ptr<platform::audio::AudioPlayer>& musicPlayer() const { return myPlayer_; }
+    // For tests: runs on the worker before it opens the tune (false; it may hold the worker back) and
+    // after it has handed the player to the main thread (true).
+    static void setMusicWorkerHookForTesting(std::function<void(bool handedOver)> hook);
+
+    // The share popup and the share actions: a random shareable card of the default deck to the
+    // sharer of the class, or the no-connection alert.
+    void toggleSubmenu();
+    void postToFacebook();
+    void postToVKontakte();
+    void postToTwitter();
+    void postTo(const std::string& sharerClassName);
 
     // LanguageHandlerDelegate.
     void LanguageChanged() override;
+    void MusicChanged() override;
+    void ForcePlay() override;
+    void ForceStop() override;
     // CardSetDelegate: any thread; a report about another set than the current one is ignored.
     void cardSetChangedState(CardSet& set, int state) override;
     // ScrollViewDelegate: the carousel's scrolling picks the current item.
@@ -160,6 +185,8 @@ private:
     void setLanguagePictures();
     void restoreLastUsedSet();
     void sendUsageEvent(const std::string& name, const std::string& key, const std::string& value) const;
+    static std::shared_ptr<platform::audio::AudioPlayer> openTune();
+    void playTune(std::shared_ptr<platform::audio::AudioPlayer> player);
     std::shared_ptr<MainMenu4> self();
 
     uint32_t currentScreen_ = kScreenInit;
@@ -186,6 +213,9 @@ private:
     int currentActiveTunePage_ = 0;
     std::shared_ptr<CardsData> defaultCards_;
     bool musicOn_ = false;
+    std::shared_ptr<platform::audio::AudioPlayer> myPlayer_;
+    // Counts starts and stops, so that a start opened on a worker plays only if it is still the last.
+    uint64_t musicGeneration_ = 0;
     std::vector<std::shared_ptr<movingObject>> anims_;
     std::shared_ptr<platform::Timer> figureTimer_;
     bool canShowAnimation_ = false;
