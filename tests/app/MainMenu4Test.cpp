@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cards/CardsController.h"
+#include "cards/EAGLTableController.h"
 #include "cards/EMEAGLCardsController.h"
 #include "cards/MLTableController.h"
 #include "core/base/RandomGenerators.h"
@@ -230,21 +231,33 @@ TEST_F(MenuFixture, CardsOpenPushedOrPresentedInTheViewerTheSettingNames) {
     }
 }
 
-TEST(MainMenu4Alphabet, ThePlainTableOnATabletAndForTheSingleCardViewer) {
-    // The OpenGL table is not built: a phone with the book's value logs and shows the plain one too.
-    for (auto idiom : {platform::Device::Idiom::Pad, platform::Device::Idiom::Phone})
-        for (const char* value : {"CardsController", "EMEAGLCardsController"}) {
-            SCOPED_TRACE(std::string(value) + (idiom == platform::Device::Idiom::Pad ? " tablet" : " phone"));
-            MenuEnvironment environment(idiom);
-            SettingsManager::manager().valueListSettingForKey(settingFlipAnimation)->setValue(value);
-            auto set = CardSetsManager::manager().getSetWithId("1");
-            set->setSupportsLandscape(false);  // the table is pushed all the same
-            environment.menu->goAlphabetForSet(set);
-            environment.driver->advance(1);
-            EXPECT_NE(dynamic_cast<MLTableController*>(environment.navigation->topViewController()), nullptr);
-            EXPECT_EQ(CardSetsManager::manager().currentCardSet(), set);
-            environment.expectEvent("Открытие алфавита", "Название сета", set->name());
-        }
+TEST(MainMenu4Alphabet, TheBookTableOnlyOnAPhoneWithTheBooksValueAlwaysPushed) {
+    struct Case {
+        platform::Device::Idiom idiom;
+        const char* value;
+        bool book;
+    };
+    const Case cases[] = {
+        {platform::Device::Idiom::Pad, "CardsController", false},
+        {platform::Device::Idiom::Pad, "EMEAGLCardsController", false},
+        {platform::Device::Idiom::Phone, "CardsController", false},
+        {platform::Device::Idiom::Phone, "EMEAGLCardsController", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + (c.idiom == platform::Device::Idiom::Pad ? " tablet" : " phone"));
+        MenuEnvironment environment(c.idiom);
+        SettingsManager::manager().valueListSettingForKey(settingFlipAnimation)->setValue(c.value);
+        auto set = CardSetsManager::manager().getSetWithId("1");
+        set->setSupportsLandscape(false);  // the table is pushed all the same
+        environment.menu->goAlphabetForSet(set);
+        environment.driver->advance(1);
+        auto* top = environment.navigation->topViewController();
+        EXPECT_EQ(dynamic_cast<EAGLTableController*>(top) != nullptr, c.book);
+        EXPECT_EQ(dynamic_cast<MLTableController*>(top) != nullptr, !c.book);
+        EXPECT_EQ(environment.menu->modalViewController(), nullptr);
+        EXPECT_EQ(CardSetsManager::manager().currentCardSet(), set);
+        environment.expectEvent("Открытие алфавита", "Название сета", set->name());
+    }
 }
 
 TEST_F(MenuFixture, EachGameAtEachLevelIsPushedWithItsEvent) {
