@@ -134,6 +134,13 @@ MainMenu4::~MainMenu4() {
 
 std::shared_ptr<MainMenu4> MainMenu4::self() { return std::static_pointer_cast<MainMenu4>(shared_from_this()); }
 
+std::function<void()> MainMenu4::action(void (MainMenu4::*operation)()) {
+    std::weak_ptr<MainMenu4> weak = self();
+    return [weak, operation] {
+        if (auto menu = weak.lock()) ((*menu).*operation)();
+    };
+}
+
 void MainMenu4::setUp() {
     currentScreen_ = kScreenInit;
     defaultCards_ = CardSetsManager::manager().getDefaultCards();
@@ -141,16 +148,13 @@ void MainMenu4::setUp() {
     justFromSettings_ = false;
     navigationItem().setBackBarButtonItem(std::make_shared<BarButtonItem>(LanguageHandler::manager().stringForKey("BACK")));
 
-    std::weak_ptr<MainMenu4> weak = self();
     auto& center = platform::NotificationCenter::defaultCenter();
-    observers_.push_back(center.addObserver(notificationCardSetsUpdated, nullptr, [weak](const platform::Notification&) {
-        if (auto menu = weak.lock()) menu->cardsUpdated();
-    }));
+    observers_.push_back(center.addObserver(notificationCardSetsUpdated, nullptr,
+                                            [run = action(&MainMenu4::cardsUpdated)](const platform::Notification&) { run(); }));
     // The desktop always multitasks, so the set is saved on the way to the background as well.
     for (const char* name : {kApplicationWillTerminateNotification, kApplicationDidEnterBackgroundNotification})
-        observers_.push_back(center.addObserver(name, nullptr, [weak](const platform::Notification&) {
-            if (auto menu = weak.lock()) menu->saveCurrentCardPos();
-        }));
+        observers_.push_back(center.addObserver(
+            name, nullptr, [run = action(&MainMenu4::saveCurrentCardPos)](const platform::Notification&) { run(); }));
 }
 
 // --- view construction ---
@@ -178,12 +182,7 @@ void MainMenu4::loadView() {
 }
 
 void MainMenu4::buildStartScreen() {
-    std::weak_ptr<MainMenu4> weak = self();
-    auto call = [weak](void (MainMenu4::*operation)()) {
-        return [weak, operation] {
-            if (auto menu = weak.lock()) ((*menu).*operation)();
-        };
-    };
+    auto call = [this](void (MainMenu4::*operation)()) { return action(operation); };
 
     initialScreenContainer_ = std::make_shared<View>();
     initialScreenContainer_->setBackgroundColor(Color::clear());
@@ -218,12 +217,7 @@ void MainMenu4::buildStartScreen() {
 }
 
 void MainMenu4::buildShopScreen() {
-    std::weak_ptr<MainMenu4> weak = self();
-    auto call = [weak](void (MainMenu4::*operation)()) {
-        return [weak, operation] {
-            if (auto menu = weak.lock()) ((*menu).*operation)();
-        };
-    };
+    auto call = [this](void (MainMenu4::*operation)()) { return action(operation); };
     const bool tablet = isTablet();
 
     shopContainer_ = std::make_shared<View>();
@@ -282,10 +276,7 @@ void MainMenu4::buildFigures() {
         background_->addSubview(figure);
     }
     // The view is built once (nothing unloads it here), so the timer is scheduled once.
-    std::weak_ptr<MainMenu4> weak = self();
-    figureTimer_ = platform::Timer::schedule(kFigureInterval, true, [weak] {
-        if (auto menu = weak.lock()) menu->restartAnimation();
-    });
+    figureTimer_ = platform::Timer::schedule(kFigureInterval, true, action(&MainMenu4::restartAnimation));
 }
 
 // --- appearance and layout ---
@@ -408,8 +399,7 @@ void MainMenu4::goShop() {
         firstShopping = false;
         restoreLastUsedSet();
     } else {
-        const bool inside = currentActiveTunePage_ >= 0 && size_t(currentActiveTunePage_) < currentCardSets_.size();
-        setCurrentSet(inside ? currentCardSets_[size_t(currentActiveTunePage_)] : nullptr);
+        setCurrentSetAtTunePage();
     }
     repopulateSetsContainer();
     View::animate(View::kDefaultAnimationDuration, [this] {
@@ -642,10 +632,7 @@ void MainMenu4::cardSetChangedState(CardSet& set, int /*state*/) {
         refreshCenterButtonState();
         return;
     }
-    std::weak_ptr<MainMenu4> weak = self();
-    platform::MainThread::callAndWait([weak] {
-        if (auto menu = weak.lock()) menu->refreshCenterButtonState();
-    });
+    platform::MainThread::callAndWait(action(&MainMenu4::refreshCenterButtonState));
 }
 
 std::shared_ptr<CardSet> MainMenu4::currentSet() const {
@@ -675,9 +662,13 @@ void MainMenu4::setCurrentSet(const std::shared_ptr<CardSet>& set) {
 
 void MainMenu4::cardsUpdated() {
     currentCardSets_ = CardSetsManager::manager().cardSets();
+    setCurrentSetAtTunePage();
+    repopulateSetsContainer();
+}
+
+void MainMenu4::setCurrentSetAtTunePage() {
     const bool inside = currentActiveTunePage_ >= 0 && size_t(currentActiveTunePage_) < currentCardSets_.size();
     setCurrentSet(inside ? currentCardSets_[size_t(currentActiveTunePage_)] : nullptr);
-    repopulateSetsContainer();
 }
 
 void MainMenu4::repopulateSetsContainer() {
@@ -759,10 +750,7 @@ void MainMenu4::scrollViewDidScroll(ScrollView& scrollView) {
 void MainMenu4::refreshCenterButtonState() {
     if (!centerButton_) return;
     if (!platform::MainThread::isMainThread()) {
-        std::weak_ptr<MainMenu4> weak = self();
-        platform::MainThread::post([weak] {
-            if (auto menu = weak.lock()) menu->refreshCenterButtonState();
-        });
+        platform::MainThread::post(action(&MainMenu4::refreshCenterButtonState));
         return;
     }
     centerButton_->setAlpha(1);

@@ -188,6 +188,10 @@ private:
     static std::shared_ptr<platform::audio::AudioPlayer> openTune();
     void playTune(std::shared_ptr<platform::audio::AudioPlayer> player);
     std::shared_ptr<MainMenu4> self();
+    // The operation on this menu, as a button's action that holds the menu weakly.
+    std::function<void()> action(void (MainMenu4::*operation)());
+    // The set at the carousel page last scrolled to, or none when that page is a game's.
+    void setCurrentSetAtTunePage();
 
     uint32_t currentScreen_ = kScreenInit;
     std::shared_ptr<platform::ui::ImageView> background_;
