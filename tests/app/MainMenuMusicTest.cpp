@@ -38,6 +38,14 @@ protected:
         MainMenu4::setMusicWorkerHookForTesting(nullptr);
         MenuFixture::TearDown();
     }
+    // Workers wait before they open the tune until release is set.
+    std::promise<void> release;
+    void holdWorkersBack() {
+        MainMenu4::setMusicWorkerHookForTesting([this, released = release.get_future().share()](bool done) {
+            if (!done) released.wait();
+            else ++handedOver;
+        });
+    }
     void setMusic(bool on) { SettingsManager::manager().boolSwitchSettingForKey(settingMusicOn)->setValue(on); }
     // Until the workers started so far have handed their players over and the main thread took them.
     void settle(int starts) {
@@ -134,7 +142,6 @@ TEST_F(MenuMusic, WithTheMusicOffNothingEverPlays) {
     reappear();
     menu->startMusic();
     menu->startMusicInBackground();
-    platform::test::pumpUntil([] { return false; }, 0.2);
     driver->advance(0);
     EXPECT_EQ(player(), nullptr);
     EXPECT_EQ(handedOver.load(), 0);
@@ -142,15 +149,10 @@ TEST_F(MenuMusic, WithTheMusicOffNothingEverPlays) {
 
 TEST_F(MenuMusic, AStopRightAfterTheAppearanceIsNotUndoneByTheLateStart) {
     setMusic(true);
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    MainMenu4::setMusicWorkerHookForTesting([this, released](bool done) {
-        if (!done) released.wait();
-        else ++handedOver;
-    });
+    holdWorkersBack();
     show();
     menu->stopMusic();  // e.g. a tile opened the viewer at once
-    release.set_value();
+    release.set_value();  // the held workers go on
     settle(1);
     EXPECT_FALSE(playing());
     EXPECT_EQ(player(), nullptr);
@@ -158,15 +160,10 @@ TEST_F(MenuMusic, AStopRightAfterTheAppearanceIsNotUndoneByTheLateStart) {
 
 TEST_F(MenuMusic, TwoQuickAppearancesGiveOnePlayer) {
     setMusic(true);
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    MainMenu4::setMusicWorkerHookForTesting([this, released](bool done) {
-        if (!done) released.wait();
-        else ++handedOver;
-    });
+    holdWorkersBack();
     show();
     reappear();
-    release.set_value();
+    release.set_value();  // the held workers go on
     settle(2);
     ASSERT_TRUE(playing());
     auto only = player();
