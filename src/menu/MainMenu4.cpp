@@ -182,17 +182,16 @@ void MainMenu4::loadView() {
 }
 
 void MainMenu4::buildStartScreen() {
-    auto call = [this](void (MainMenu4::*operation)()) { return action(operation); };
 
     initialScreenContainer_ = std::make_shared<View>();
     initialScreenContainer_->setBackgroundColor(Color::clear());
     background_->addSubview(initialScreenContainer_);
 
-    logoButton_ = pictureButton(nullptr, false, call(&MainMenu4::goShop));
+    logoButton_ = pictureButton(nullptr, false, action(&MainMenu4::goShop));
     initialScreenContainer_->addSubview(logoButton_);
 
     auto toggle = ExactNameImage::named("popup_button/popup_button%@.png");
-    submenuButton_ = pictureButton(toggle, true, call(&MainMenu4::toggleSubmenu));
+    submenuButton_ = pictureButton(toggle, true, action(&MainMenu4::toggleSubmenu));
     submenuButtonSize_ = toggle ? ExactNameImage::sizeOf(*toggle) : Size();
     initialScreenContainer_->addSubview(submenuButton_);
 
@@ -200,24 +199,23 @@ void MainMenu4::buildStartScreen() {
     const std::pair<const char*, void (MainMenu4::*)()> shares[] = {{"main_menu/facebook%@.png", &MainMenu4::postToFacebook},
                                                                     {"main_menu/vkontakte%@.png", &MainMenu4::postToVKontakte},
                                                                     {"main_menu/twitter%@.png", &MainMenu4::postToTwitter}};
-    for (const auto& [format, post] : shares) shareButtons.push_back(pictureButton(ExactNameImage::named(format), false, call(post)));
+    for (const auto& [format, post] : shares) shareButtons.push_back(pictureButton(ExactNameImage::named(format), false, action(post)));
     submenu_ = std::make_shared<ShopSubmenu>(shareButtons);
     initialScreenContainer_->addSubview(submenu_);
     initialScreenContainer_->sendSubviewToBack(submenu_.get());
 
-    startButton_ = pictureButton(nullptr, false, call(&MainMenu4::goShop));
+    startButton_ = pictureButton(nullptr, false, action(&MainMenu4::goShop));
     initialScreenContainer_->addSubview(startButton_);
     setLanguagePictures();
     startButtonSize_ = sizeOf(startButton_->image());
 
     auto settings = ImageHelpers::imageWithResourceName("main_menu/settings.png");
-    settingsButton_ = pictureButton(settings, true, call(&MainMenu4::showSettings));
+    settingsButton_ = pictureButton(settings, true, action(&MainMenu4::showSettings));
     settingsButtonSize_ = sizeOf(settings);
     initialScreenContainer_->addSubview(settingsButton_);
 }
 
 void MainMenu4::buildShopScreen() {
-    auto call = [this](void (MainMenu4::*operation)()) { return action(operation); };
     const bool tablet = isTablet();
 
     shopContainer_ = std::make_shared<View>();
@@ -241,10 +239,10 @@ void MainMenu4::buildShopScreen() {
     shopContainer_->addSubview(pageControl_);
 
     backButton_ = pictureButton(ImageHelpers::imageWithResourceName("main_menu/back.png"), true,
-                                call(&MainMenu4::goInitial));
+                                action(&MainMenu4::goInitial));
     shopContainer_->addSubview(backButton_);
 
-    centerButton_ = pictureButton(nullptr, false, call(&MainMenu4::performCenterButtonAction));
+    centerButton_ = pictureButton(nullptr, false, action(&MainMenu4::performCenterButtonAction));
     auto& title = centerButton_->titleLabel();
     title.setFont(Font::named("PTSans-Bold", tablet ? 30 : 20));
     title.setNumberOfLines(2);
@@ -261,7 +259,7 @@ void MainMenu4::buildShopScreen() {
     shopContainer_->addSubview(centerButtonLoadingIndicator_);
 
     auto settings = ImageHelpers::imageWithResourceName("main_menu/settings.png");
-    secondSettingsButton_ = pictureButton(settings, true, call(&MainMenu4::showSettings));
+    secondSettingsButton_ = pictureButton(settings, true, action(&MainMenu4::showSettings));
     const Size se = sizeOf(settings);
     secondSettingsButton_->setFrame(tablet ? Rect(1024 - 55 - se.width, 600, se.width, se.height)
                                            : Rect(480 - 15 - se.width, 240, se.width, se.height));
