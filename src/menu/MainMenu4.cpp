@@ -1,10 +1,8 @@
 #include "menu/MainMenu4.h"
 
-#include <cmath>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <thread>
 
 #include "cards/AlphabetTableFactory.h"
@@ -75,12 +73,6 @@ std::shared_ptr<MainMenu4>& mm() {
 bool firstAppear = true;
 bool firstShopping = true;
 
-// Guards currentSet_ against the download thread's reports.
-std::mutex& currentSetMutex() {
-    static auto* m = new std::mutex;
-    return *m;
-}
-
 const Color kShadowColor = Color::rgb255(0, 150, 1);
 const char* const kLanguageParameter = "Язык интерфейса";
 
@@ -103,14 +95,9 @@ std::shared_ptr<Button> pictureButton(const std::shared_ptr<Image>& picture, boo
 
 Size sizeOf(const std::shared_ptr<Image>& image) { return image ? image->size() : Size(); }
 
-// The carousel's geometry (tile, spacing, page), and the tile frame of a position.
-struct CarouselGeometry {
-    double tile, spacing;
-    double page() const { return tile + spacing; }
-    Rect tileFrame(size_t position) const { return {spacing / 2 + page() * double(position), 0, tile, tile}; }
-};
+using CarouselGeometry = CarouselPositions::Geometry;
 
-CarouselGeometry carouselGeometry() { return isTablet() ? CarouselGeometry{452, 112} : CarouselGeometry{200, 50}; }
+CarouselGeometry carouselGeometry() { return CarouselPositions::geometry(isTablet()); }
 
 }  // namespace
 
@@ -624,38 +611,49 @@ void MainMenu4::LanguageChanged() {
 
 // --- the carousel ---
 
-void MainMenu4::cardSetChangedState(CardSet& set, int /*state*/) {
-    if (&set != currentSet().get()) return;
-    if (platform::MainThread::isMainThread()) {
-        refreshCenterButtonState();
-        return;
-    }
-    platform::MainThread::callAndWait(action(&MainMenu4::refreshCenterButtonState));
+CarouselPositions MainMenu4::carouselPositions() const {
+    return CarouselPositions(currentCardSets_.size(), LanguageHandler::manager().curLang() == "rus");
 }
 
-std::shared_ptr<CardSet> MainMenu4::currentSet() const {
-    std::lock_guard<std::mutex> lock(currentSetMutex());
-    return currentSet_;
+std::shared_ptr<CardSet> MainMenu4::setAtPage(long page) const {
+    const auto index = carouselPositions().setIndexAt(page);
+    return index ? currentCardSets_[*index] : nullptr;
+}
+
+std::shared_ptr<ShopItemView> MainMenu4::tileOfCurrentItem() const {
+    if (!currentSet_) {
+        const size_t position = carouselPositions().gamePosition(gameNumber_);
+        return position < currentShopViews_.size() ? currentShopViews_[position] : nullptr;
+    }
+    for (const auto& tile : currentShopViews_)
+        if (tile->cardSet() == currentSet_) return tile;
+    return nullptr;
+}
+
+void MainMenu4::cardSetChangedState(CardSet& set, int /*state*/) {
+    // Never waits for the main thread: the reporting thread may hold what a rebuild is waiting for.
+    std::weak_ptr<MainMenu4> weak = self();
+    auto report = [weak, weakSet = set.weak_from_this()] {
+        auto menu = weak.lock();
+        auto reported = weakSet.lock();
+        if (menu && reported && reported == menu->currentSet_) menu->refreshCenterButtonState();
+    };
+    if (platform::MainThread::isMainThread()) report();
+    else platform::MainThread::post(std::move(report));
 }
 
 void MainMenu4::setCurrentSet(const std::shared_ptr<CardSet>& set) {
-    std::shared_ptr<CardSet> old;
-    {
-        std::lock_guard<std::mutex> lock(currentSetMutex());
-        if (set == currentSet_ && set) return;
-        old = currentSet_;
+    if (set == currentSet_ && set) return;
+    const bool changed = set != currentSet_;
+    if (changed) {
+        if (currentSet_ && currentSet_->delegate().get() == this) currentSet_->setDelegate(nullptr);
         currentSet_ = set;
+        if (set) set->setDelegate(self());
     }
-    if (old && old->delegate().get() == this) old->setDelegate(nullptr);
-    if (set) set->setDelegate(self());
-    const size_t games = currentCardSets_.size();
-    for (const auto& tile : currentShopViews_) {
-        const bool current = set ? tile->cardSet() == set
-                                 : tile == currentShopViews_[std::min(games + size_t(gameNumber_), currentShopViews_.size() - 1)];
-        if (current) currentView_ = tile;
-        else tile->flipToFront();
-    }
-    refreshCenterButtonState();
+    currentView_ = tileOfCurrentItem();
+    for (const auto& tile : currentShopViews_)
+        if (tile != currentView_) tile->flipToFront();
+    if (changed) refreshCenterButtonState();
 }
 
 void MainMenu4::cardsUpdated() {
@@ -664,9 +662,36 @@ void MainMenu4::cardsUpdated() {
     repopulateSetsContainer();
 }
 
-void MainMenu4::setCurrentSetAtTunePage() {
-    const bool inside = currentActiveTunePage_ >= 0 && size_t(currentActiveTunePage_) < currentCardSets_.size();
-    setCurrentSet(inside ? currentCardSets_[size_t(currentActiveTunePage_)] : nullptr);
+void MainMenu4::setCurrentSetAtTunePage() { setCurrentSet(setAtPage(currentActiveTunePage_)); }
+
+std::shared_ptr<ShopItemView> MainMenu4::makeSetTile(const std::shared_ptr<CardSet>& set) {
+    auto cover = set->shopImage();
+    const bool stored = bool(cover);
+    if (!stored) cover = ImageHelpers::imageWithResourceName(set->ShopPicName());
+    auto tile = std::make_shared<ShopItemView>(
+        cover, ImageHelpers::imageWithResourceName("SetBackflip-" + set->languageAsString()));
+    tile->setCardSet(set);
+    // A set with no cover address (the built-in ones) has nothing to fetch.
+    if (!stored && !set->shopIconURL().empty()) {
+        std::weak_ptr<ShopItemView> weakTile = tile;
+        set->getShopImageAndReport([weakTile](std::shared_ptr<Image> image) {
+            if (auto shown = weakTile.lock()) shown->setFrontImage(std::move(image));
+        });
+    }
+    std::weak_ptr<MainMenu4> weak = self();
+    std::weak_ptr<CardSet> weakSet = set;
+    tile->setTapFrontAction([weak, weakSet] {
+        auto menu = weak.lock();
+        auto tapped = weakSet.lock();
+        if (menu && tapped) menu->setTapped(tapped);
+    });
+    tile->setTapBackAction([weak, weakSet] {
+        if (auto menu = weak.lock()) menu->goCardsForSet(weakSet.lock());
+    }, 5);
+    tile->setTapBackAction([weak, weakSet] {
+        if (auto menu = weak.lock()) menu->goAlphabetForSet(weakSet.lock());
+    }, 10);
+    return tile;
 }
 
 void MainMenu4::repopulateSetsContainer() {
@@ -676,26 +701,17 @@ void MainMenu4::repopulateSetsContainer() {
     currentShopViews_.clear();
     currentView_.reset();
 
-    std::weak_ptr<MainMenu4> weak = self();
+    const CarouselPositions positions = carouselPositions();
     const CarouselGeometry geometry = carouselGeometry();
-    const auto current = currentSet();
+    const size_t sets = positions.setCount();
     size_t page = 0;
-    for (size_t n = 0; n < currentCardSets_.size(); ++n) {
-        const auto& set = currentCardSets_[n];
-        if (current && set->setId() == current->setId()) page = n;
-        auto tile = std::make_shared<ShopItemView>(
-            ImageHelpers::imageWithResourceName(set->ShopPicName()),
-            ImageHelpers::imageWithResourceName("SetBackflip-" + set->languageAsString()));
-        tile->setCardSet(set);
-        std::weak_ptr<CardSet> weakSet = set;
-        tile->setTapBackAction([weak, weakSet] {
-            if (auto menu = weak.lock()) menu->goCardsForSet(weakSet.lock());
-        }, 5);
-        tile->setTapBackAction([weak, weakSet] {
-            if (auto menu = weak.lock()) menu->goAlphabetForSet(weakSet.lock());
-        }, 10);
-        currentShopViews_.push_back(tile);
+    for (size_t n = 0; n < sets; ++n) {
+        const auto& set = currentCardSets_[*positions.setIndexAt(long(n))];
+        if (currentSet_ && set->setId() == currentSet_->setId()) page = n;
+        currentShopViews_.push_back(makeSetTile(set));
     }
+
+    std::weak_ptr<MainMenu4> weak = self();
     const char* const gamePictures[kGameCount][2] = {
         {"sorvani-icon", "sorvani-icon_back"}, {"sorvani_icon_3", "sorvani_icon_3_back"}, {"sorvani_icon_4", "sorvani_icon_4_back"}};
     void (MainMenu4::*const games[kGameCount])(int) = {&MainMenu4::playSorvaniWithDifficulty,
@@ -704,45 +720,58 @@ void MainMenu4::repopulateSetsContainer() {
     for (int g = 0; g < kGameCount; ++g) {
         auto tile = std::make_shared<ShopItemView>(ImageHelpers::imageWithResourceName(gamePictures[g][0]),
                                                    ImageHelpers::imageWithResourceName(gamePictures[g][1]));
+        tile->setTapFrontAction([weak, g] {
+            if (auto menu = weak.lock()) menu->setTapped(nullptr, g);
+        });
         for (int quarter = 0; quarter < 4; ++quarter)
             tile->setTapBackAction([weak, game = games[g], quarter] {
                 if (auto menu = weak.lock()) ((*menu).*game)(quarter);
             }, 1u << quarter);
         currentShopViews_.push_back(tile);
     }
-    const size_t sets = currentCardSets_.size();
-    if (!current) page = sets + size_t(gameNumber_);
     for (size_t position = 0; position < currentShopViews_.size(); ++position) {
-        auto& tile = currentShopViews_[position];
-        tile->setFrame(geometry.tileFrame(position));
-        std::weak_ptr<ShopItemView> weakTile = tile;
-        tile->setTapFrontAction([weak, weakTile] {
-            auto menu = weak.lock();
-            auto tapped = weakTile.lock();
-            if (!menu || !tapped) return;
-            menu->setCurrentSet(tapped->cardSet());
-            menu->performCenterButtonAction();
-        });
-        setsContainer_->addSubview(tile);
+        currentShopViews_[position]->setFrame(geometry.tileFrame(position));
+        setsContainer_->addSubview(currentShopViews_[position]);
     }
-    currentView_ = currentShopViews_[page];
-    pageControl_->setNumberOfPages(int(currentShopViews_.size()));
+    if (!currentSet_) page = positions.gamePosition(gameNumber_);
+    currentView_ = tileOfCurrentItem();
+
+    pageControl_->setNumberOfPages(int(positions.count()));
     pageControl_->setCurrentPage(int(page));
-    setsContainer_->setContentSize({geometry.page() * double(currentShopViews_.size()), geometry.tile});
+    setsContainer_->setContentSize({geometry.page() * double(positions.count()), geometry.tile});
     setsContainer_->setContentOffset({geometry.page() * double(page), 0});
+    // The offset may not have moved while what its page shows did (another list, another order).
+    showPage(long(page));
     refreshCenterButtonState();
 }
 
+void MainMenu4::showPage(long page) {
+    const CarouselPositions positions = carouselPositions();
+    if (page < 0 || size_t(page) >= positions.count()) return;
+    currentActiveTunePage_ = int(page);
+    if (size_t(page) >= positions.setCount()) gameNumber_ = int(size_t(page) - positions.setCount());
+    setCurrentSet(setAtPage(page));
+    pageControl_->setCurrentPage(int(page));
+}
+
 void MainMenu4::scrollViewDidScroll(ScrollView& scrollView) {
-    const int p = int(std::lround(scrollView.contentOffset().x / carouselGeometry().page()));
-    const int sets = int(currentCardSets_.size());
-    if (p != currentActiveTunePage_ && p >= 0 && p < sets + kGameCount) {
-        currentActiveTunePage_ = p;
-        if (p >= sets) gameNumber_ = p - sets;
-        setCurrentSet(p >= sets ? nullptr : currentCardSets_[size_t(p)]);
-        pageControl_->setCurrentPage(p);
-    }
+    const long page = CarouselPositions::pageForOffset(scrollView.contentOffset().x, carouselGeometry().page());
+    if (page != currentActiveTunePage_) showPage(page);
     refreshCenterButtonState();
+}
+
+void MainMenu4::setTapped(const std::shared_ptr<CardSet>& set, int game) {
+    if (!set) gameNumber_ = std::clamp(game, 0, kGameCount - 1);
+    setCurrentSet(set);
+    if (!setsContainer_->isDragging()) {
+        const CarouselPositions positions = carouselPositions();
+        size_t position = positions.gamePosition(gameNumber_);
+        for (size_t index = 0; set && index < currentCardSets_.size(); ++index)
+            if (currentCardSets_[index] == set) position = positions.positionOfSetIndex(index);
+        setsContainer_->setContentOffset({carouselGeometry().page() * double(position), 0}, true);
+    }
+    awfulHack_ = true;
+    performCenterButtonAction();
 }
 
 void MainMenu4::refreshCenterButtonState() {
@@ -754,31 +783,37 @@ void MainMenu4::refreshCenterButtonState() {
     centerButton_->setAlpha(1);
     centerButton_->setHidden(false);
     centerButtonLoadingIndicator_->stopAnimating();
-    auto set = currentSet();
+    centerButton_->setTitle("");
+    auto& strings = LanguageHandler::manager();
+    const auto& set = currentSet_;
     std::string title;
     if (!set) {
         static const char* const names[kGameCount] = {"GAME_NAME", "GAME_NAME_3", "GAME_NAME_4"};
-        title = LanguageHandler::manager().stringForKey(names[std::clamp(gameNumber_, 0, kGameCount - 1)]);
+        title = strings.stringForKey(names[std::clamp(gameNumber_, 0, kGameCount - 1)]);
     } else if (set->state() == CardSet::kNotDownloaded) {
         title = platform::LocalizedStrings::get("MAIN_MENU_DOWNLOAD");
     } else if (set->state() == CardSet::kDownloading) {
+        centerButton_->setImage(nullptr);
         char text[16];
         std::snprintf(text, sizeof text, "%3.0f%%", double(set->downloadProgress()) * 100);
         title = text;
     } else {
-        title = set->name();
+        // The built-in sets are named in the interface language, any other by its own name.
+        const std::string id = set->setId();
+        title = id == "0" ? strings.stringForKey("SET0_NAME") : id == "1" ? strings.stringForKey("SET1_NAME") : set->name();
     }
     centerButton_->setTitle(title);
 }
 
 void MainMenu4::performCenterButtonAction() {
     if (!currentView_ || currentView_->flipped()) return;
-    auto set = currentSet();
+    const auto set = currentSet_;
     if (set && set->state() == CardSet::kNotDownloaded) {
         set->download();
         return;
     }
-    if (set && set->state() == CardSet::kDownloading) return;
+    if (set && (set->state() == CardSet::kDownloading || !awfulHack_)) return;
+    if (set) awfulHack_ = false;
     currentView_->flipToBack();
     centerButton_->setTitle(LanguageHandler::manager().stringForKey("PLAY"));
 }

@@ -14,6 +14,7 @@
 
 #include "core/catalogue/CardSetDelegate.h"
 #include "core/settings/LanguageHandlerDelegate.h"
+#include "menu/CarouselPositions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ScrollView.h"
@@ -123,14 +124,17 @@ public:
     void MusicChanged() override;
     void ForcePlay() override;
     void ForceStop() override;
-    // CardSetDelegate: any thread; a report about another set than the current one is ignored.
+    // CardSetDelegate: any thread. Handed to the main thread without waiting and compared with the
+    // current set there; a report about another set is ignored.
     void cardSetChangedState(CardSet& set, int state) override;
     // ScrollViewDelegate: the carousel's scrolling picks the current item.
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 
     // The carousel (its current item, rebuild and centre button).
-    std::shared_ptr<CardSet> currentSet() const;
+    std::shared_ptr<CardSet> currentSet() const { return currentSet_; }
     void setCurrentSet(const std::shared_ptr<CardSet>& set);
+    // A tile's front tap: a set's tile gives its set, a game tile none and its game (0 to 2).
+    void setTapped(const std::shared_ptr<CardSet>& set, int game = 0);
     const std::vector<std::shared_ptr<CardSet>>& currentCardSets() const { return currentCardSets_; }
     void setCurrentCardSets(std::vector<std::shared_ptr<CardSet>> sets) { currentCardSets_ = std::move(sets); }
     void repopulateSetsContainer();
@@ -142,6 +146,7 @@ public:
     uint32_t currentScreen() const { return currentScreen_; }
     int currentActiveTunePage() const { return currentActiveTunePage_; }
     int gameNumber() const { return gameNumber_; }
+    bool awfulHack() const { return awfulHack_; }
     bool canShowAnimation() const { return canShowAnimation_; }
     bool musicOn() const { return musicOn_; }
     bool justFromSettings() const { return justFromSettings_; }
@@ -192,6 +197,12 @@ private:
     std::function<void()> action(void (MainMenu4::*operation)());
     // The set at the carousel page last scrolled to, or none when that page is a game's.
     void setCurrentSetAtTunePage();
+    // The carousel's pages and what they show.
+    CarouselPositions carouselPositions() const;
+    std::shared_ptr<CardSet> setAtPage(long page) const;
+    std::shared_ptr<ShopItemView> tileOfCurrentItem() const;
+    void showPage(long page);
+    std::shared_ptr<ShopItemView> makeSetTile(const std::shared_ptr<CardSet>& set);
 
     uint32_t currentScreen_ = kScreenInit;
     std::shared_ptr<platform::ui::ImageView> background_;
@@ -226,4 +237,5 @@ private:
     bool justFromSettings_ = false;
     int gameNumber_ = 0;
     std::vector<platform::ObserverToken> observers_;
+    bool awfulHack_ = false;  // a front tap asked the centre action to turn a downloaded set's tile
 };

@@ -70,7 +70,7 @@ TEST(MenuScript, StartScreenCarouselAndBackThenSigtermStoresTheSetAndTheBreadcru
     ASSERT_TRUE(platform::FileUtil::writeFileAtomically(
         script, "screenshot " + home.path() + "/first.png\n" +
                     "tap " + std::to_string(startX) + " " + std::to_string(startY) + "\n" +
-                    "wait-text 240 267 ^Азбука$ 5\n" +
+                    "wait-text 240 267 ^Russian.alphabet$ 5\n" +
                     "screenshot " + home.path() + "/carousel.png\n" +
                     "tap 50 268\n" +
                     "wait 0.5\n" +
