@@ -203,7 +203,8 @@ TEST_F(MenuMusic, ALanguageChangeRenamesTheBackAndCentreTitlesAndRebuildsTheCaro
     LanguageHandler::manager().setLanguage(1);
     EXPECT_NE(back(), russianBack);
     EXPECT_EQ(back(), LanguageHandler::manager().stringForKey("BACK"));
-    EXPECT_EQ(menu->centerButtonTitle(), centre);  // refreshed
+    EXPECT_NE(menu->centerButtonTitle(), centre);  // refreshed: the built-in set is named in English
+    EXPECT_EQ(menu->centerButtonTitle(), LanguageHandler::manager().stringForKey("SET0_NAME"));
     ASSERT_EQ(menu->currentShopViews().size(), tiles.size());
     EXPECT_NE(menu->currentShopViews().front(), tiles.front());  // built again
 

@@ -75,7 +75,7 @@ TEST(CarouselScript, ASetsTileOpensItsViewerAndBackAndThePairsTileALevel) {
     ScriptRun run{home, {{"QT_QPA_PLATFORM", "xcb"}}};
 
     // The centred tile turns; its left half opens the book viewer.
-    std::string log = run(toCarousel("^Russian.ABC$") + kCentredTile + "wait-text 240 267 ^Play$ 5\nwait 0.6\n" +
+    std::string log = run(toCarousel("^Russian.alphabet$") + kCentredTile + "wait-text 240 267 ^Play$ 5\nwait 0.6\n" +
                           kCentredLeftHalf + "wait 1.5\n");
     EXPECT_EQ(apptest::defaults(home.path())["lastRanBlock"].asString(), EMEAGLCardsController::kBreadcrumb) << log;
     EXPECT_EQ(count(analytics(home), "Открытие карточек"), 1u) << analytics(home);
@@ -83,7 +83,7 @@ TEST(CarouselScript, ASetsTileOpensItsViewerAndBackAndThePairsTileALevel) {
 
     // Again, then back to the carousel. The neighbour is the pairs tile: the tap turns it, the scroll to
     // it names its game again, and its top right quarter opens level 1.
-    log = run(toCarousel("^Russian.ABC$") + kCentredTile + "wait-text 240 267 ^Play$ 5\nwait 0.6\n" +
+    log = run(toCarousel("^Russian.alphabet$") + kCentredTile + "wait-text 240 267 ^Play$ 5\nwait 0.6\n" +
               kCentredLeftHalf + "wait 1.5\n" + kViewerBack + "wait 1\nwait-text 240 267 ^Play$ 5\n" + kNeighbour +
               "wait-text 240 267 ^Find.a.pair$ 5\nwait 0.5\n" + kCentredTopRight + "wait 1.5\n");
     EXPECT_EQ(apptest::defaults(home.path())["lastRanBlock"].asString(), MemoryGameScreen::kCrashBreadcrumb) << log;
@@ -121,7 +121,7 @@ TEST(CarouselScript, ASetOfTheServersListIsDownloadedFromTheCentreButtonAndStays
                    {"ALPHABET_CARDS_NETWORK", "wifi"}}};
 
     // Page 2 shows the new set once the list arrived (before or after the drag).
-    std::string log = run(toCarousel("^Russian.ABC$") + kNextPage + "wait-text 240 267 ^Download$ 10\n" +
+    std::string log = run(toCarousel("^Russian.alphabet$") + kNextPage + "wait-text 240 267 ^Download$ 10\n" +
                           "tap 240 267\nwait-text 240 267 [0-9]+%$ 10\n" + "wait-text 240 267 ^Море$ 30\n");
     EXPECT_EQ(apptest::column(home.path() + "/Caches/cards.sqlite", "SELECT downloaded FROM sets WHERE id = '7'"),
               std::vector<std::string>{"1"})
