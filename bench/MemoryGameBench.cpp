@@ -5,11 +5,12 @@
 // and at the worst.
 #include "UiBenchMain.h"
 
+#include "BenchHome.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,13 +30,11 @@
 #include "games/OpenedCardsSet.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/foundation/Paths.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 
-namespace fs = std::filesystem;
 using namespace platform;
 using namespace platform::ui;
 
@@ -47,21 +46,10 @@ constexpr double kFrame = 1.0 / 60;
 // A home of its own with the catalogue of a first start.
 struct Environment {
     Environment() {
-        std::string tmpl = (fs::temp_directory_path() / "ac-game-bench-XXXXXX").string();
-        home = ::mkdtemp(tmpl.data());
-        ::setenv("ALPHABET_CARDS_HOME", home.c_str(), 1);
-        ::setenv("ALPHABET_CARDS_BUNDLE", AC_SOURCE_DIR "/resources", 1);
-        ::setenv("ALPHABET_CARDS_NETWORK", "offline", 1);
-        ::setenv("ALSOFT_DRIVERS", "null", 1);
-        Paths::reload();
         CardSetsManager::manager().getDefaultCards();
         GamesInterfaceClasses::registerAll();
     }
-    ~Environment() {
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
-    std::string home;
+    BenchHome home{"game-bench"};
 };
 
 Environment& environment() {

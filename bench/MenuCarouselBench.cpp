@@ -5,11 +5,10 @@
 // within 16 ms.
 #include "UiBenchMain.h"
 
-#include <stdlib.h>
+#include "BenchHome.h"
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +21,12 @@
 #include "menu/MainMenu4.h"
 #include "menu/ShopItemView.h"
 #include "platform/foundation/Device.h"
-#include "platform/foundation/Paths.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 
-namespace fs = std::filesystem;
 using namespace platform;
 using namespace platform::ui;
 
@@ -42,13 +39,6 @@ constexpr double kStep = 8;
 // A home of its own with the catalogue of a first start and ten sets more.
 struct Environment {
     Environment() {
-        std::string tmpl = (fs::temp_directory_path() / "ac-carousel-bench-XXXXXX").string();
-        home = ::mkdtemp(tmpl.data());
-        ::setenv("ALPHABET_CARDS_HOME", home.c_str(), 1);
-        ::setenv("ALPHABET_CARDS_BUNDLE", AC_SOURCE_DIR "/resources", 1);
-        ::setenv("ALPHABET_CARDS_NETWORK", "offline", 1);
-        ::setenv("ALSOFT_DRIVERS", "null", 1);
-        Paths::reload();
         auto& catalogue = CardSetsManager::manager();
         catalogue.waitUntilFilled(20);
         Array list;
@@ -67,11 +57,7 @@ struct Environment {
         GamesInterfaceClasses::registerAll();
         LanguageHandler::manager().setLanguage(0);
     }
-    ~Environment() {
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
-    std::string home;
+    BenchHome home{"carousel-bench"};
 };
 
 Environment& environment() {
