@@ -1,16 +1,10 @@
 #include "platform/web/WebView.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEngineCertificateError>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineNewWindowRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,12 +14,14 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/internal/NativeViews.h"
 #include "platform/ui/internal/QtInterop.h"
+#include "platform/web/internal/EngineModule.h"
 #include "platform/web/internal/WebEngine.h"
 
 namespace platform::ui {
 
 namespace {
 
+constexpr int kErrorFailed = -2;
 constexpr int kErrorAborted = -3;
 constexpr int kErrorInvalidAddress = -300;
 constexpr int kErrorUnknownScheme = -302;
@@ -39,12 +35,12 @@ bool loadable(const QUrl& url) {
 std::string text(const QUrl& url) { return url.toEncoded().toStdString(); }
 
 // Our own texts: the engine's may carry the address, and a refused redirect's address may carry a session.
-std::string errorText(QWebEngineLoadingInfo::ErrorDomain domain, int code) {
-    if (domain == QWebEngineLoadingInfo::HttpStatusCodeDomain)
-        return "The server answered with HTTP status " + std::to_string(code) + ".";
-    if (domain == QWebEngineLoadingInfo::CertificateErrorDomain || (code <= -200 && code > -300))
+std::string errorText(engine::ErrorDomain domain, int code) {
+    if (domain == engine::ErrorDomain::Http) return "The server answered with HTTP status " + std::to_string(code) + ".";
+    if (domain == engine::ErrorDomain::Certificate || (code <= -200 && code > -300))
         return "The server's certificate is not trusted.";
     switch (code) {
+        case kErrorFailed: return "The web engine is not available.";
         case kErrorAborted: return "The load was stopped.";
         case -6: return "The file does not exist.";
         case -7: case -118: return "The server did not answer in time.";
@@ -60,9 +56,7 @@ std::string errorText(QWebEngineLoadingInfo::ErrorDomain domain, int code) {
 
 }  // namespace
 
-class WebPage;
-
-struct WebView::Impl : NativeView {
+struct WebView::Impl : NativeView, engine::PageEvents {
     explicit Impl(WebView& owner) : owner(owner) {}
     ~Impl() override;
 
@@ -70,8 +64,8 @@ struct WebView::Impl : NativeView {
     std::weak_ptr<WebViewDelegate> delegate;
     std::unique_ptr<QObject> context;  // our connections end with it
     QPointer<QWidget> clipper;         // clips the page to the view's visible part
-    QPointer<QWebEngineView> engineView;
-    QPointer<WebPage> page;
+    QPointer<QWidget> engineView;
+    std::unique_ptr<engine::Page> page;  // none without the engine
     bool loading = false;
     bool fitsPage = false;
     bool javaScript = true;
@@ -102,29 +96,15 @@ struct WebView::Impl : NativeView {
     void tell(Call call) {
         if (auto d = delegate.lock()) call(*d);
     }
-    bool decide(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
-    void loadingChanged(const QWebEngineLoadingInfo& info);
+    bool acceptNavigation(const QUrl& url, engine::Navigation type, bool mainFrame) override;
+    void loadingChanged(const engine::LoadInfo& info) override;
+    void urlChanged(const QUrl& url) override;
+    void contentsSizeChanged(const QSizeF& size) override;
+    void newWindowRequested(const QUrl& url) override;
     void fail(int code, const std::string& text);
     void failLater(int code);
-    void urlChanged(const QUrl& url);
-    void contentsSizeChanged(const QSizeF& size);
     void applyZoom();
     void applyBackground();
-};
-
-// The page asks its view before every navigation.
-class WebPage : public QWebEnginePage {
-public:
-    WebPage(QWebEngineProfile* profile, QObject* parent, WebView::Impl* view) : QWebEnginePage(profile, parent), view_(view) {}
-    void detach() { view_ = nullptr; }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        return view_ ? view_->decide(url, type, isMainFrame) : false;
-    }
-
-private:
-    WebView::Impl* view_;
 };
 
 WebView::Impl::~Impl() {
@@ -138,21 +118,21 @@ WebView::Impl::~Impl() {
     else delete clipper.data();
 }
 
-bool WebView::Impl::decide(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame) {
+bool WebView::Impl::acceptNavigation(const QUrl& url, engine::Navigation type, bool mainFrame) {
     if (!mainFrame) return loadable(url);
     EngineCall call(*this);
     const std::string address = text(url);
     WebViewNavigationType t = WebViewNavigationType::Other;
     switch (type) {
-        case QWebEnginePage::NavigationTypeLinkClicked: t = WebViewNavigationType::LinkClicked; break;
-        case QWebEnginePage::NavigationTypeFormSubmitted: t = WebViewNavigationType::FormSubmitted; break;
-        case QWebEnginePage::NavigationTypeBackForward: t = WebViewNavigationType::BackForward; break;
-        case QWebEnginePage::NavigationTypeReload:
+        case engine::Navigation::LinkClicked: t = WebViewNavigationType::LinkClicked; break;
+        case engine::Navigation::FormSubmitted: t = WebViewNavigationType::FormSubmitted; break;
+        case engine::Navigation::BackForward: t = WebViewNavigationType::BackForward; break;
+        case engine::Navigation::Reload:
             t = lastType == WebViewNavigationType::FormSubmitted || lastType == WebViewNavigationType::FormResubmitted
                     ? WebViewNavigationType::FormResubmitted
                     : WebViewNavigationType::Reload;
             break;
-        case QWebEnginePage::NavigationTypeTyped:
+        case engine::Navigation::Typed:
             if (!newWindowAddress.empty() && address == newWindowAddress) t = WebViewNavigationType::LinkClicked;
             break;
         default: break;  // redirects and the rest
@@ -166,16 +146,15 @@ bool WebView::Impl::decide(const QUrl& url, QWebEnginePage::NavigationType type,
     }
     if (allowed) {
         approved.push_back(address);
-        if (type != QWebEnginePage::NavigationTypeRedirect) lastType = t;
+        if (type != engine::Navigation::Redirect) lastType = t;
     }
     return allowed;
 }
 
-void WebView::Impl::loadingChanged(const QWebEngineLoadingInfo& info) {
+void WebView::Impl::loadingChanged(const engine::LoadInfo& info) {
     EngineCall call(*this);
-    const auto status = info.status();
-    if (status == QWebEngineLoadingInfo::LoadStartedStatus) {
-        if (loading || !loadable(info.url())) return;  // another address is refused before it opens
+    if (info.status == engine::LoadStatus::Started) {
+        if (loading || !loadable(info.url)) return;  // another address is refused before it opens
         loading = true;
         pageFit = 1;
         applyZoom();
@@ -186,11 +165,11 @@ void WebView::Impl::loadingChanged(const QWebEngineLoadingInfo& info) {
     loading = false;
     // The engine names the last navigation: a link to another kind of address, refused while the
     // page loaded, ends the report of a page that did load.
-    if (status == QWebEngineLoadingInfo::LoadSucceededStatus || !loadable(info.url())) {
+    if (info.status == engine::LoadStatus::Succeeded || !loadable(info.url)) {
         tell([&](WebViewDelegate& d) { d.webViewDidFinishLoad(owner); });
         return;
     }
-    fail(info.errorCode() ? info.errorCode() : kErrorAborted, errorText(info.errorDomain(), info.errorCode()));
+    fail(info.errorCode ? info.errorCode : kErrorAborted, errorText(info.domain, info.errorCode));
 }
 
 void WebView::Impl::fail(int code, const std::string& text) {
@@ -202,7 +181,7 @@ void WebView::Impl::fail(int code, const std::string& text) {
 void WebView::Impl::failLater(int code) {
     QTimer::singleShot(0, context.get(), [this, code] {
         EngineCall call(*this);
-        fail(code, errorText(QWebEngineLoadingInfo::InternalErrorDomain, code));
+        fail(code, errorText(engine::ErrorDomain::Other, code));
     });
 }
 
@@ -225,6 +204,14 @@ void WebView::Impl::contentsSizeChanged(const QSizeF& size) {
     if (width <= 0 || pageWidth <= width + 0.5) return;
     pageFit = std::min(pageFit, width / pageWidth);
     applyZoom();
+}
+
+// A new window opens in the same view (after the request has been answered: a load from inside it is dropped).
+void WebView::Impl::newWindowRequested(const QUrl& url) {
+    QTimer::singleShot(0, context.get(), [this, url] {
+        newWindowAddress = text(url);
+        if (page) page->load(url);
+    });
 }
 
 void WebView::Impl::applyZoom() {
@@ -284,40 +271,20 @@ QImage WebView::Impl::nativePicture() {
 
 WebView::WebView(const Rect& frame) : View(frame), impl_(std::make_unique<Impl>(*this)) {
     setBackgroundColor(Color::white());
-    QWebEngineProfile* profile = WebEngine::profile();
-    if (!profile) return;  // the Qt application has ended
+    if (!QCoreApplication::instance()) return;
     Impl& im = *impl_;
     im.context = std::make_unique<QObject>();
+    engine::Engine* engine = WebEngine::engine();
+    if (!engine) return;  // its loads fail
     im.clipper = new QWidget;
     im.clipper->hide();
-    im.engineView = new QWebEngineView(im.clipper);
-    im.engineView->setContextMenuPolicy(Qt::NoContextMenu);
-    im.page = new WebPage(profile, im.engineView, &im);
-    im.engineView->setPage(im.page);
-    WebEngine::track(im.clipper);
+    im.page = engine->makePage(im.clipper, im);
+    if (!im.page) {  // the Qt application has ended
+        delete im.clipper.data();
+        return;
+    }
+    im.engineView = im.page->widget();
     im.applyBackground();
-
-    QObject* ctx = im.context.get();
-    WebPage* page = im.page;
-    QObject::connect(page, &QWebEnginePage::loadingChanged, ctx, [&im](const QWebEngineLoadingInfo& info) { im.loadingChanged(info); });
-    QObject::connect(page, &QWebEnginePage::urlChanged, ctx, [&im](const QUrl& url) { im.urlChanged(url); });
-    QObject::connect(page, &QWebEnginePage::contentsSizeChanged, ctx, [&im](const QSizeF& size) { im.contentsSizeChanged(size); });
-    QObject::connect(page, &QWebEnginePage::newWindowRequested, ctx, [&im](QWebEngineNewWindowRequest& request) {
-        // A new window opens in the same view.
-        // (After the request has been answered: a load from inside it is dropped.)
-        const QUrl url = request.requestedUrl();
-        QTimer::singleShot(0, im.context.get(), [&im, url] {
-            im.newWindowAddress = text(url);
-            if (im.page) im.page->load(url);
-        });
-    });
-    QObject::connect(page, &QWebEnginePage::certificateError, ctx,
-                     [](const QWebEngineCertificateError& error) { QWebEngineCertificateError(error).rejectCertificate(); });
-    // The phone's web view offered pages no camera, microphone, location or notifications.
-    QObject::connect(page, &QWebEnginePage::featurePermissionRequested, ctx,
-                     [page](const QUrl& origin, QWebEnginePage::Feature feature) {
-                         page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
-                     });
     addNativeView(impl_.get());
 }
 
@@ -328,7 +295,10 @@ std::shared_ptr<WebViewDelegate> WebView::delegate() const { return impl_->deleg
 
 void WebView::loadRequest(const std::string& address) {
     const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(address));
-    if (!impl_->page) return;
+    if (!impl_->page) {
+        if (impl_->context) impl_->failLater(kErrorFailed);  // no engine
+        return;
+    }
     if (!url.isValid() || url.scheme().isEmpty()) {
         impl_->failLater(kErrorInvalidAddress);
         return;
@@ -338,11 +308,11 @@ void WebView::loadRequest(const std::string& address) {
 }
 
 void WebView::reload() {
-    if (impl_->page) impl_->page->triggerAction(QWebEnginePage::Reload);
+    if (impl_->page) impl_->page->reload();
 }
 
 void WebView::stopLoading() {
-    if (impl_->page) impl_->page->triggerAction(QWebEnginePage::Stop);
+    if (impl_->page) impl_->page->stop();
 }
 
 bool WebView::isLoading() const { return impl_->loading; }
@@ -365,7 +335,7 @@ bool WebView::isJavaScriptEnabled() const { return impl_->javaScript; }
 
 void WebView::setJavaScriptEnabled(bool enabled) {
     impl_->javaScript = enabled;
-    if (impl_->page) impl_->page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+    if (impl_->page) impl_->page->setJavaScriptEnabled(enabled);
 }
 
 std::string WebView::fileAddress(const std::string& path) {

@@ -1,14 +1,8 @@
 #include "platform/web/internal/WebEngine.h"
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <QWebEngineCookieStore>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-#include <QWidget>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,86 +11,85 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/web/internal/EngineModule.h"
 
 namespace platform::ui {
 
 namespace {
 
-QWebEngineProfile* gProfile = nullptr;
-bool gShutDown = false;
+constexpr const char* kModuleName = "libalphabet-cards-web.so";
 
-std::vector<QPointer<QWidget>>& tracked() {
-    static auto* list = new std::vector<QPointer<QWidget>>;
-    return *list;
-}
+engine::Engine* gEngine = nullptr;
+bool gTried = false;
+std::string gModulePathForTesting;
 
 std::string storagePath() { return Paths::caches() + "/WebEngine"; }
 
-// Runs before the engine's own clean-up at the end of the Qt application (post routines run in the
-// reverse order of their adding, and the engine added its own while the profile was made): the pages
-// of web views still alive end before their profile, which writes its cookies to disk on the way.
-// Their widgets stay: the engine's widgets cannot end this late.
-void shutDown() {
-    for (auto& widget : tracked())
-        if (widget)
-            for (auto* view : widget->findChildren<QWebEngineView*>()) delete view->page();
-    tracked().clear();
-    delete gProfile;
-    gProfile = nullptr;
-    gShutDown = true;
+std::vector<std::string> modulePaths() {
+    if (!gModulePathForTesting.empty()) return {gModulePathForTesting};
+    const std::string exe = Paths::executableDirectory();
+    std::vector<std::string> paths{exe + "/" + kModuleName, exe + "/../lib/alphabet-cards/" + kModuleName};
+#ifdef AC_WEB_MODULE_BUILD_PATH
+    paths.emplace_back(AC_WEB_MODULE_BUILD_PATH);
+#endif
+    return paths;
 }
 
-QWebEngineProfile* start() {
-    // Chromium refuses to run as root with its sandbox on.
+engine::Engine* load() {
+    std::string path;
+    std::error_code ec;
+    for (const std::string& candidate : modulePaths())
+        if (std::filesystem::is_regular_file(candidate, ec)) {
+            path = candidate;
+            break;
+        }
+    if (path.empty()) {
+        Log::printf("web engine: the web module %s was not found; web pages cannot be shown", kModuleName);
+        return nullptr;
+    }
+    // Chromium refuses to run as root with its sandbox on; it reads this when it starts.
     if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) {
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
         Log::line("web engine: running as root, Chromium's sandbox is off");
     }
     if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
         Log::line("web engine: shared OpenGL contexts were not switched on before the Qt application");
-
-    auto* profile = new QWebEngineProfile(QStringLiteral("AlphabetCards"));
-    const QString path = QString::fromStdString(storagePath());
-    profile->setPersistentStoragePath(path);
-    // In memory only: the disk cache would keep answers in the clear, a sign-in's redirect to the
-    // address that carries the session among them.
-    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-    QWebEngineSettings* settings = profile->settings();
-    // A failed load leaves the page it started from, as no error page replaces it.
-    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    // Every address reaches the navigation decision; a web view never hands one to another program.
-    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
-    QObject::connect(profile, &QWebEngineProfile::downloadRequested,
-                     [](QWebEngineDownloadRequest* download) { download->cancel(); });
-    qAddPostRoutine(shutDown);
+    // Kept loaded to the end of the process: the engine's clean-up runs at the Qt application's end.
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!module) {
+        Log::printf("web engine: the web module could not be loaded (%s); web pages cannot be shown", ::dlerror());
+        return nullptr;
+    }
+    auto* start = reinterpret_cast<decltype(&alphabetCardsStartWebEngine)>(::dlsym(module, "alphabetCardsStartWebEngine"));
+    engine::Engine* started = start ? start(engine::kInterfaceVersion, storagePath().c_str()) : nullptr;
+    if (!started) {
+        Log::printf("web engine: the web module %s belongs to another build; web pages cannot be shown", path.c_str());
+        return nullptr;
+    }
     Log::line("web engine: started");
-    return profile;
+    return started;
 }
 
 }  // namespace
 
-QWebEngineProfile* WebEngine::profile() {
-    if (!gProfile && !gShutDown) gProfile = start();
-    return gProfile;
-}
-
-bool WebEngine::isStarted() { return gProfile != nullptr; }
-
-void WebEngine::track(QWidget* widget) {
-    auto& list = tracked();
-    std::erase_if(list, [](const QPointer<QWidget>& w) { return w.isNull(); });
-    list.emplace_back(widget);
+engine::Engine* WebEngine::engine() {
+    if (!gTried && QCoreApplication::instance()) {
+        gTried = true;
+        gEngine = load();
+    }
+    return gEngine;
 }
 
 void WebEngine::deleteAllCookies() {
-    if (gProfile) {
-        gProfile->cookieStore()->deleteAllCookies();
-        return;
-    }
+    if (gEngine && gEngine->deleteAllCookies()) return;
     // The engine keeps its cookies in one SQLite file; without it the next start has none.
     std::error_code ec;
     for (const char* name : {"Cookies", "Cookies-journal"}) std::filesystem::remove(storagePath() + "/" + name, ec);
+}
+
+void WebEngine::setModulePathForTesting(const std::string& path) {
+    gModulePathForTesting = path;
+    if (!gEngine) gTried = false;
 }
 
 }  // namespace platform::ui
