@@ -62,7 +62,7 @@ struct WebView::Impl : NativeView, engine::PageEvents {
 
     WebView& owner;
     std::weak_ptr<WebViewDelegate> delegate;
-    std::unique_ptr<QObject> context;  // our connections end with it
+    std::unique_ptr<QObject> context;  // our timers end with it
     QPointer<QWidget> clipper;         // clips the page to the view's visible part
     QPointer<QWidget> engineView;
     std::unique_ptr<engine::Page> page;  // none without the engine

@@ -1,8 +1,9 @@
 #pragma once
 // A view that shows a web page (file, http and https addresses) on the web engine. Its delegate
 // decides on every navigation of the main frame, server redirects included, and hears when loads
-// start, finish and fail. The engine starts when the first web view is made; all web views share one
-// cookie store, kept under Caches, and one cache, kept in memory. UI on the main thread only.
+// start, finish and fail. The engine is loaded (from its module beside the executable) and started
+// when the first web view is made; without it, every load fails. All web views share one cookie
+// store, kept under Caches, and one cache, kept in memory. UI on the main thread only.
 //
 // The page is a Qt widget of its own kept over the view's place in the window, which no painted view
 // can cover: while one overlaps it (an alert, a screen sliding over it), or while the view is partly
