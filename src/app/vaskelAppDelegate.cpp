@@ -8,6 +8,7 @@
 #include "app/NamedException.h"
 #include "app/StorageHelper.h"
 #include "cards/CardsInterfaceClasses.h"
+#include "cards/SettingsLink.h"
 #include "core/catalogue/CardSetsManager.h"
 #include "core/statistics/CrashBreadcrumb.h"
 #include "core/base/Globals.h"
@@ -22,6 +23,7 @@
 #include "games/GamesInterfaceClasses.h"
 #include "menu/MainMenu4.h"
 #include "menu/MenuLayoutClasses.h"
+#include "menu/SettingsController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileUtil.h"
@@ -182,6 +184,9 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
         platform::NotificationCenter::defaultCenter().post(kRootScreenShownNotification);
     });
 
+    // The alphabet tables' settings button opens the hub.
+    SettingsLink::setFactory([] { return std::make_shared<SettingsController>(); });
+
     // The VKontakte screens present themselves on the main navigation controller's top screen.
     FGVkontakteDispatcher::setPresentingScreenLink([] {
         auto menu = MainMenu4::firstInstance();
@@ -260,6 +265,9 @@ void vaskelAppDelegate::applicationDidEnterBackground(platform::ui::Application&
 }
 
 void vaskelAppDelegate::applicationWillTerminate(platform::ui::Application& application) {
+    // The hub saves when it goes off screen; a screen still open when the application ends has
+    // not, so its choices are written here, as the catalogue and the user defaults are.
+    SettingsManager::manager().save();
     applicationDidEnterBackground(application);
 }
 

@@ -7,11 +7,13 @@
 
 #include "app/StorageHelper.h"
 #include "app/vaskelAppDelegate.h"
+#include "cards/SettingsLink.h"
 #include "core/base/Globals.h"
 #include "core/layout/ManualLayoutClassRegistry.h"
 #include "core/settings/LanguageHandler.h"
 #include "core/settings/SettingsManager.h"
 #include "menu/MainMenu4.h"
+#include "menu/SettingsController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileUtil.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/Window.h"
 #include "support/EnvScope.h"
 #include "support/RecordingServices.h"
+#include "support/StoredSettings.h"
 #include "vkontakte/FGVkontakteDispatcher.h"
 
 using platform::FileUtil;
@@ -106,6 +109,10 @@ TEST(vaskelAppDelegate, StartUpShowsTheMenuInsideANavigationControllerWithItsBar
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey("lastRanBlock"), "Pelkora: Main menu screen init");
     // Layout files may name the menu's classes.
     EXPECT_TRUE(ManualLayoutClassRegistry::create("SimpleMainMenuButton", Value::dictionary()));
+    // The alphabet tables' settings button opens the hub.
+    auto hub = SettingsLink::openFrom(*pushed);
+    EXPECT_TRUE(std::dynamic_pointer_cast<SettingsController>(hub));
+    EXPECT_EQ(navigation->topViewController(), hub.get());
 }
 
 // A share queued in an earlier run finds its sharer at the next online start.
@@ -184,6 +191,28 @@ TEST(vaskelAppDelegate, LifecycleEventsBecomeNotificationsAndServiceCalls) {
                                                     "foreground, may prompt", "close", "upload"}));
     platform::services::Analytics::setSecondForTesting(previousAnalytics);
     platform::services::RatePrompt::setSharedForTesting(previousPrompt);
+}
+
+// A choice on a screen still open when the application ends reaches the working copy.
+TEST(vaskelAppDelegate, TerminationSavesTheSettings) {
+    platform::test::TempHome home;
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    ui::Application application(argc, argv);
+    auto delegate = std::make_shared<vaskelAppDelegate>();
+    application.setDelegate(delegate);
+    {
+        ui::TestDriver driver(platform::Device::Idiom::Pad);
+        driver.launchApplication();
+        auto cardsType = SettingsManager::manager().valueListSettingForKey(settingCardType);
+        ASSERT_TRUE(cardsType);
+        const int other = 1 - int(testsupport::storedSettingValue(settingCardType).intValue());
+        // GAP(settings45): the change made on the pairs game's settings screen.
+        cardsType->selectValueAtIndex(other);
+        driver.terminateApplication();
+        EXPECT_EQ(testsupport::storedSettingValue(settingCardType).intValue(), other);
+    }
 }
 
 TEST(StorageHelper, CopyFailuresAreLoggedAndTheRestIsCopied) {

@@ -11,7 +11,6 @@
 #include "core/statistics/CrashBreadcrumb.h"
 #include "core/touch/TouchInterfaceClasses.h"
 #include "menu/SettingsController.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -19,23 +18,15 @@
 #include "settings/SettingsTestSupport.h"
 #include "settings/SoundSettingsController.h"
 #include "settings/ValueListSettingController.h"
+#include "support/StoredSettings.h"
 
 using namespace settings_screens_test;
+using testsupport::storedSettingValue;
 
 namespace {
 
 constexpr const char* kPlain = "CardsController";
 constexpr const char* kBook = "EMEAGLCardsController";
-
-// The value the working copy on disk holds for the setting.
-platform::Value storedValue(const std::string& key) {
-    auto list = platform::PropertyList::readFile(SettingsManager::workingCopyPath());
-    if (list && list->isArray())
-        for (const auto& entry : list->asArray())
-            if (entry["key"].stringValue() == key) return entry["value"];
-    ADD_FAILURE() << key << " is not in the working copy";
-    return {};
-}
 
 class SettingsControllerTest : public SettingsScreenFixture {
 protected:
@@ -169,13 +160,13 @@ TEST_F(SettingsControllerTest, ChangesAreSavedWhenASubScreenCoversTheHubAndWhenI
     switchSetting(settingMusicOn)->setValue(false);
     tapRow(table(), {SettingsController::kSound, 0});
     ASSERT_TRUE(dynamic_cast<SoundSettingsController*>(top()));
-    EXPECT_FALSE(storedValue(settingMusicOn).boolValue());
+    EXPECT_FALSE(storedSettingValue(settingMusicOn).boolValue());
     navigation->popViewController(false);
     settle();
     switchSetting(settingMusicOn)->setValue(true);
-    EXPECT_FALSE(storedValue(settingMusicOn).boolValue());
+    EXPECT_FALSE(storedSettingValue(settingMusicOn).boolValue());
     goBack();
-    EXPECT_TRUE(storedValue(settingMusicOn).boolValue());
+    EXPECT_TRUE(storedSettingValue(settingMusicOn).boolValue());
 }
 
 TEST_F(SettingsControllerTest, EntriesPushTheirScreensAndTheLanguagePickerReportsToTheHub) {
