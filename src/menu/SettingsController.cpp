@@ -12,7 +12,9 @@
 #include "core/settings/LanguageHandler.h"
 #include "core/settings/SettingsManager.h"
 #include "core/statistics/CrashBreadcrumb.h"
-#include "platform/foundation/Log.h"
+#include "games/MatchSettingsController.h"
+#include "games/MatchSettingsController3.h"
+#include "games/MatchSettingsController4.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -126,12 +128,9 @@ std::shared_ptr<ViewController> SettingsController::screenForEntry(int entry) {
     switch (entry) {
         case kSound: return std::make_shared<SoundSettingsController>();
         case kAlphabets: return std::make_shared<AlphabetsSettingsController>();
-        case kPairs:
-        case kTriples:
-        case kQuads:
-            // GAP(settings45): the games' settings screens, once they are on main.
-            platform::Log::line("Settings: the game settings screens are not built yet");
-            return nullptr;
+        case kPairs: return std::make_shared<MatchSettingsController>();
+        case kTriples: return std::make_shared<MatchSettingsController3>();
+        case kQuads: return std::make_shared<MatchSettingsController4>();
         case kAbout: return std::make_shared<AboutSettingsController>();
         case kLanguage: {
             auto picker = std::make_shared<ValueListSettingController>(

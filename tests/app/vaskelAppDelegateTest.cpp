@@ -12,6 +12,7 @@
 #include "core/layout/ManualLayoutClassRegistry.h"
 #include "core/settings/LanguageHandler.h"
 #include "core/settings/SettingsManager.h"
+#include "games/MatchSettingsController.h"
 #include "menu/MainMenu4.h"
 #include "menu/SettingsController.h"
 #include "platform/foundation/Bundle.h"
@@ -205,11 +206,13 @@ TEST(vaskelAppDelegate, TerminationSavesTheSettings) {
     {
         ui::TestDriver driver(platform::Device::Idiom::Pad);
         driver.launchApplication();
-        auto cardsType = SettingsManager::manager().valueListSettingForKey(settingCardType);
-        ASSERT_TRUE(cardsType);
         const int other = 1 - int(testsupport::storedSettingValue(settingCardType).intValue());
-        // GAP(settings45): the change made on the pairs game's settings screen.
-        cardsType->selectValueAtIndex(other);
+        auto screen = std::make_shared<MatchSettingsController>();
+        delegate->navigationController()->pushViewController(screen, false);
+        screen->view();
+        // The start-up's own window is not the driver's: the row is picked as a tap would.
+        screen->didSelectRowAtIndexPath(*screen->tableView(), {1, other});  // the card kind
+        ASSERT_EQ(SettingsManager::manager().valueListSettingForKey(settingCardType)->selectedIndex(), other);
         driver.terminateApplication();
         EXPECT_EQ(testsupport::storedSettingValue(settingCardType).intValue(), other);
     }

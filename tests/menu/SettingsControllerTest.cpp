@@ -10,11 +10,15 @@
 #include "core/cards/CardsData.h"
 #include "core/statistics/CrashBreadcrumb.h"
 #include "core/touch/TouchInterfaceClasses.h"
+#include "games/MatchSettingsController.h"
+#include "games/MatchSettingsController3.h"
+#include "games/MatchSettingsController4.h"
 #include "menu/SettingsController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "settings/AboutSettingsController.h"
+#include "settings/AlphabetsSettingsController.h"
 #include "settings/SettingsTestSupport.h"
 #include "settings/SoundSettingsController.h"
 #include "settings/ValueListSettingController.h"
@@ -171,10 +175,19 @@ TEST_F(SettingsControllerTest, ChangesAreSavedWhenASubScreenCoversTheHubAndWhenI
 
 TEST_F(SettingsControllerTest, EntriesPushTheirScreensAndTheLanguagePickerReportsToTheHub) {
     openHub();
-    tapRow(table(), {SettingsController::kAbout, 0});
-    EXPECT_TRUE(dynamic_cast<AboutSettingsController*>(top()));
-    navigation->popViewController(false);
-    settle();
+    auto opens = [&](int entry) -> const std::type_info& {
+        tapRow(table(), {entry, 0});
+        const std::type_info& opened = typeid(*top());
+        navigation->popViewController(false);
+        settle();
+        return opened;
+    };
+    EXPECT_EQ(opens(SettingsController::kSound), typeid(SoundSettingsController));
+    EXPECT_EQ(opens(SettingsController::kAlphabets), typeid(AlphabetsSettingsController));
+    EXPECT_EQ(opens(SettingsController::kPairs), typeid(MatchSettingsController));
+    EXPECT_EQ(opens(SettingsController::kTriples), typeid(MatchSettingsController3));
+    EXPECT_EQ(opens(SettingsController::kQuads), typeid(MatchSettingsController4));
+    EXPECT_EQ(opens(SettingsController::kAbout), typeid(AboutSettingsController));
     tapRow(table(), {SettingsController::kLanguage, 0});
     auto* picker = dynamic_cast<ValueListSettingController*>(top());
     ASSERT_TRUE(picker);
