@@ -4,6 +4,7 @@
 
 #include "cards/CardViewerFactory.h"
 #include "cards/CardsController.h"
+#include "cards/EAGLTableController.h"
 #include "cards/EMEAGLCardsController.h"
 #include "cards/MLTableController.h"
 #include "core/base/Globals.h"
@@ -42,8 +43,7 @@ bool isExactly(const ViewController& screen) {
 }
 
 bool isAlphabetTable(const ViewController& screen) {
-    // GAP(gltable30): the OpenGL alphabet table counts too once it is on main.
-    return isExactly<MLTableController>(screen);
+    return isExactly<MLTableController>(screen) || isExactly<EAGLTableController>(screen);
 }
 
 bool isCardViewer(const ViewController& screen) {
@@ -175,10 +175,9 @@ void SettingsController::valueChanged() {
 std::shared_ptr<ViewController> SettingsController::replacementFor(ViewController& below) {
     if (isAlphabetTable(below)) {
         const bool wantsOpenGL = viewerSettingNamesBook() && !isIpad;
-        // GAP(gltable30): the OpenGL table in place of a plain one, and the plain one in place of
-        // an OpenGL one, once EAGLTableController is on main.
-        (void)wantsOpenGL;
-        return nullptr;
+        if (wantsOpenGL == isExactly<EAGLTableController>(below)) return nullptr;
+        if (wantsOpenGL) return EAGLTableController::init();
+        return MLTableController::init();
     }
     if (!isCardViewer(below)) return nullptr;
     const bool wantsBook = viewerSettingNamesBook();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/CardsController.h"
+#include "cards/EAGLTableController.h"
 #include "cards/EMEAGLCardsController.h"
 #include "cards/MLTableController.h"
 #include "core/cards/Card.h"
@@ -100,22 +101,42 @@ TEST_F(SettingsControllerTest, OverTheMenuGoingBackOnlyPopsWithoutMusicCalls) {
     EXPECT_TRUE(menu->calls.empty());
 }
 
-TEST_F(SettingsControllerTest, OverAPlainTableTheMusicPlaysOnceAndStopsOnTheWayBack) {
+TEST_F(SettingsControllerTest, OverAnAlphabetTableTheMusicPlaysAndGoingBackSwapsTheTableTheDeviceWants) {
     loadCatalogue();
     CardSetsManager::manager().setCurrentCardSet(set("0"));
-    setViewer(kBook);
-    auto tableBelow = MLTableController::init();
-    push(tableBelow);
-    openHub();
-    EXPECT_EQ(menu->calls, std::vector<std::string>{"ForcePlay"});
-    tapRow(table(), {SettingsController::kSound, 0});
-    navigation->popViewController(false);
-    settle();
-    EXPECT_EQ(menu->calls, std::vector<std::string>{"ForcePlay"});
-    goBack();
-    EXPECT_EQ(menu->calls, (std::vector<std::string>{"ForcePlay", "ForceStop"}));
-    // A tablet keeps its plain table, whatever the viewer.
-    EXPECT_EQ(top(), tableBelow.get());
+    struct Case {
+        bool openGLBelow;
+        bool tablet;
+        const char* setting;
+        bool openGLAfter;
+    };
+    for (const Case& c : {Case{false, false, kBook, true}, Case{false, true, kBook, false},
+                          Case{false, false, kPlain, false}, Case{true, false, kPlain, false},
+                          Case{true, false, kBook, true}, Case{true, true, kBook, false}}) {
+        SCOPED_TRACE(std::string(c.openGLBelow ? "OpenGL" : "plain") + (c.tablet ? " tablet " : " phone ") + c.setting);
+        makeWindow(c.tablet);
+        menu->calls.clear();
+        auto root = navigation->viewControllers().front();
+        std::shared_ptr<ViewController> below;
+        if (c.openGLBelow) below = EAGLTableController::init();
+        else below = MLTableController::init();
+        push(below);
+        openHub();
+        EXPECT_EQ(menu->calls, std::vector<std::string>{"ForcePlay"});
+        // Covered and uncovered, the hub asks no more.
+        tapRow(table(), {SettingsController::kSound, 0});
+        navigation->popViewController(false);
+        settle();
+        setViewer(c.setting);
+        goBack();
+        EXPECT_EQ(menu->calls, (std::vector<std::string>{"ForcePlay", "ForceStop"}));
+        ASSERT_EQ(navigation->viewControllers().size(), 2u);
+        EXPECT_EQ(navigation->viewControllers().front(), root);
+        ASSERT_TRUE(top());
+        EXPECT_EQ(typeid(*top()) == typeid(EAGLTableController), c.openGLAfter);
+        EXPECT_EQ(typeid(*top()) == typeid(MLTableController), !c.openGLAfter);
+        EXPECT_EQ(top() == below.get(), c.openGLBelow == c.openGLAfter);
+    }
 }
 
 TEST_F(SettingsControllerTest, GoingBackOverAViewerOpensTheWantedOneOnTheSameCard) {
