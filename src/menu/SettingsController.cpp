@@ -2,12 +2,12 @@
 
 #include <typeinfo>
 
+#include "cards/AlphabetTableFactory.h"
 #include "cards/CardViewerFactory.h"
 #include "cards/CardsController.h"
 #include "cards/EAGLTableController.h"
 #include "cards/EMEAGLCardsController.h"
 #include "cards/MLTableController.h"
-#include "core/base/Globals.h"
 #include "core/cards/Card.h"
 #include "core/catalogue/CardSet.h"
 #include "core/settings/LanguageHandler.h"
@@ -49,8 +49,6 @@ bool isAlphabetTable(const ViewController& screen) {
 bool isCardViewer(const ViewController& screen) {
     return isExactly<CardsController>(screen) || isExactly<EMEAGLCardsController>(screen);
 }
-
-bool viewerSettingNamesBook() { return CardViewerFactory::viewerClassName().rfind("EMEAGL", 0) == 0; }
 
 void sendMusicCall(void (LanguageHandlerDelegate::*call)()) {
     if (auto menu = LanguageHandler::manager().delegate()) (menu.get()->*call)();
@@ -174,13 +172,11 @@ void SettingsController::valueChanged() {
 
 std::shared_ptr<ViewController> SettingsController::replacementFor(ViewController& below) {
     if (isAlphabetTable(below)) {
-        const bool wantsOpenGL = viewerSettingNamesBook() && !isIpad;
-        if (wantsOpenGL == isExactly<EAGLTableController>(below)) return nullptr;
-        if (wantsOpenGL) return EAGLTableController::init();
-        return MLTableController::init();
+        if (AlphabetTableFactory::wantsOpenGLTable() == isExactly<EAGLTableController>(below)) return nullptr;
+        return AlphabetTableFactory::table();
     }
     if (!isCardViewer(below)) return nullptr;
-    const bool wantsBook = viewerSettingNamesBook();
+    const bool wantsBook = CardViewerFactory::viewerClassName().rfind("EMEAGL", 0) == 0;
     if (wantsBook == isExactly<EMEAGLCardsController>(below)) return nullptr;
     // A viewer of an empty deck shows no card to open the other viewer on.
     auto card = static_cast<CardViewer&>(below).currentCard();

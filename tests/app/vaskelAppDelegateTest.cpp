@@ -7,7 +7,6 @@
 
 #include "app/StorageHelper.h"
 #include "app/vaskelAppDelegate.h"
-#include "cards/SettingsLink.h"
 #include "core/base/Globals.h"
 #include "core/layout/ManualLayoutClassRegistry.h"
 #include "core/settings/LanguageHandler.h"
@@ -110,10 +109,12 @@ TEST(vaskelAppDelegate, StartUpShowsTheMenuInsideANavigationControllerWithItsBar
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey("lastRanBlock"), "Pelkora: Main menu screen init");
     // Layout files may name the menu's classes.
     EXPECT_TRUE(ManualLayoutClassRegistry::create("SimpleMainMenuButton", Value::dictionary()));
-    // The alphabet tables' settings button opens the hub.
-    auto hub = SettingsLink::openFrom(*pushed);
-    EXPECT_TRUE(std::dynamic_pointer_cast<SettingsController>(hub));
-    EXPECT_EQ(navigation->topViewController(), hub.get());
+    // The menu's settings buttons, like the alphabet tables', open the hub.
+    navigation->popViewController(false);
+    menu->showSettings();
+    auto* hub = dynamic_cast<SettingsController*>(navigation->topViewController());
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->title(), LanguageHandler::manager().stringForKey("SETTINGS"));
 }
 
 // A share queued in an earlier run finds its sharer at the next online start.
