@@ -1,0 +1,65 @@
+// The real executable on a tablet, offscreen in a temporary home that starts in Russian, driven by a
+// test script: the carousel, the settings hub, the language entry, English, and back twice.
+#include <gtest/gtest.h>
+
+#include "AppProcessSupport.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/testing/TestSupport.h"
+
+using apptest::AppProcess;
+using platform::Value;
+
+namespace {
+
+// The value of the setting in the working copy the run left.
+Value storedSetting(const std::string& home, const std::string& key) {
+    auto list = platform::PropertyList::readFile(home + "/Caches/defaultSettings.plist");
+    if (list)
+        for (const auto& entry : list->asArray())
+            if (entry["key"].stringValue() == key) return entry["value"];
+    ADD_FAILURE() << key << " is not in the working copy";
+    return {};
+}
+
+}  // namespace
+
+TEST(SettingsScript, EnglishChosenInTheHubIsTheStoredLanguageAndTheSavedSettings) {
+    platform::test::TempDir home;
+    ASSERT_TRUE(platform::PropertyList::writeFile(home.path() + "/Preferences/defaults.plist",
+                                                  Value::dictionary({{"currentLang", "rus"}})));
+    // Tablet points: the start button, the carousel's settings button, the hub's language row, the
+    // picker's English row and the back buttons; the titles at the bar's middle, a row's text at
+    // its left. Each screen's slide is waited out before the next tap.
+    const std::string script = home.path() + "/script.txt";
+    ASSERT_TRUE(platform::FileUtil::writeFileAtomically(script,
+                                                        "tap 512 683\n"
+                                                        "wait 1.5\n"
+                                                        "tap 908 660\n"
+                                                        "wait-text 512 22 ^Настройки$ 5\n"
+                                                        "wait-text 60 91 ^Звук$ 5\n"
+                                                        "wait 1\n"
+                                                        "tap 600 565\n"
+                                                        "wait-text 512 22 ^Язык$ 5\n"
+                                                        "wait 1\n"
+                                                        "tap 600 119\n"
+                                                        "wait-text 512 22 ^Language$ 5\n"
+                                                        "wait 0.5\n"
+                                                        "tap 45 21\n"
+                                                        "wait-text 512 22 ^Settings$ 5\n"
+                                                        "wait-text 60 91 ^Sound$ 5\n"
+                                                        "wait 1\n"
+                                                        "tap 40 21\n"
+                                                        "wait 1.5\n"
+                                                        "quit\n"));
+    AppProcess app(home.path(), {{"ALPHABET_CARDS_TEST_SCRIPT", script}, {"ALSOFT_DRIVERS", "null"}},
+                   {"--device", "tablet"});
+    auto exit = app.wait(60);
+    ASSERT_TRUE(exit.clean()) << app.log();
+
+    auto stored = apptest::defaults(home.path());
+    EXPECT_EQ(stored["currentLang"].asString(), "eng");
+    EXPECT_EQ(stored["lastRanBlock"].asString(), "Pelkora: Main menu screen shop");  // back on the carousel
+    EXPECT_EQ(storedSetting(home.path(), "kAppLanguage").intValue(), 1);
+    EXPECT_EQ(storedSetting(home.path(), "kGameLanguage").intValue(), 1);
+}
