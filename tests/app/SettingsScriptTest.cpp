@@ -1,5 +1,6 @@
 // The real executable on a tablet, offscreen in a temporary home that starts in Russian, driven by a
-// test script: the carousel, the settings hub, the language entry, English, and back twice.
+// test script: the carousel, the settings hub, the language entry, English, back twice to the
+// carousel in English order with English titles.
 #include <gtest/gtest.h>
 
 #include "AppProcessSupport.h"
@@ -24,7 +25,7 @@ Value storedSetting(const std::string& home, const std::string& key) {
 
 }  // namespace
 
-TEST(SettingsScript, EnglishChosenInTheHubIsTheStoredLanguageAndTheSavedSettings) {
+TEST(SettingsScript, EnglishChosenInTheHubRebuildsTheCarouselAndIsStoredAndSaved) {
     platform::test::TempDir home;
     ASSERT_TRUE(platform::PropertyList::writeFile(home.path() + "/Preferences/defaults.plist",
                                                   Value::dictionary({{"currentLang", "rus"}})));
@@ -34,7 +35,8 @@ TEST(SettingsScript, EnglishChosenInTheHubIsTheStoredLanguageAndTheSavedSettings
     const std::string script = home.path() + "/script.txt";
     ASSERT_TRUE(platform::FileUtil::writeFileAtomically(script,
                                                         "tap 512 683\n"
-                                                        "wait 1.5\n"
+                                                        "wait-text 512 640 ^Русская.азбука$ 5\n"
+                                                        "wait 1\n"
                                                         "tap 908 660\n"
                                                         "wait-text 512 22 ^Настройки$ 5\n"
                                                         "wait-text 60 91 ^Звук$ 5\n"
@@ -50,7 +52,12 @@ TEST(SettingsScript, EnglishChosenInTheHubIsTheStoredLanguageAndTheSavedSettings
                                                         "wait-text 60 91 ^Sound$ 5\n"
                                                         "wait 1\n"
                                                         "tap 40 21\n"
-                                                        "wait 1.5\n"
+                                                        // The same set in the centre, by its English title; in
+                                                        // English the English set comes before it.
+                                                        "wait-text 512 640 ^Russian.alphabet$ 5\n"
+                                                        "wait 1\n"
+                                                        "drag 300 330 600 330 0.3\n"
+                                                        "wait-text 512 640 ^English.alphabet$ 5\n"
                                                         "quit\n"));
     AppProcess app(home.path(), {{"ALPHABET_CARDS_TEST_SCRIPT", script}, {"ALSOFT_DRIVERS", "null"}},
                    {"--device", "tablet"});
