@@ -184,7 +184,7 @@ bool vaskelAppDelegate::didFinishLaunchingWithOptions() {
         platform::NotificationCenter::defaultCenter().post(kRootScreenShownNotification);
     });
 
-    // The alphabet tables' settings button opens the hub.
+    // The settings buttons of the menu and of the alphabet tables open the hub.
     SettingsLink::setFactory([] { return std::make_shared<SettingsController>(); });
 
     // The VKontakte screens present themselves on the main navigation controller's top screen.

@@ -16,7 +16,6 @@
 #include "games/MatchSettingsController.h"
 #include "games/MatchSettingsController3.h"
 #include "games/MatchSettingsController4.h"
-#include "platform/ui/Alert.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
