@@ -7,23 +7,11 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/testing/TestSupport.h"
+#include "support/StoredSettings.h"
 
 using apptest::AppProcess;
 using platform::Value;
-
-namespace {
-
-// The value of the setting in the working copy the run left.
-Value storedSetting(const std::string& home, const std::string& key) {
-    auto list = platform::PropertyList::readFile(home + "/Caches/defaultSettings.plist");
-    if (list)
-        for (const auto& entry : list->asArray())
-            if (entry["key"].stringValue() == key) return entry["value"];
-    ADD_FAILURE() << key << " is not in the working copy";
-    return {};
-}
-
-}  // namespace
+using testsupport::storedSettingValue;
 
 TEST(SettingsScript, EnglishChosenInTheHubRebuildsTheCarouselAndIsStoredAndSaved) {
     platform::test::TempDir home;
@@ -65,8 +53,9 @@ TEST(SettingsScript, EnglishChosenInTheHubRebuildsTheCarouselAndIsStoredAndSaved
     ASSERT_TRUE(exit.clean()) << app.log();
 
     auto stored = apptest::defaults(home.path());
+    const std::string workingCopy = home.path() + "/Caches/defaultSettings.plist";
     EXPECT_EQ(stored["currentLang"].asString(), "eng");
     EXPECT_EQ(stored["lastRanBlock"].asString(), "Pelkora: Main menu screen shop");  // back on the carousel
-    EXPECT_EQ(storedSetting(home.path(), "kAppLanguage").intValue(), 1);
-    EXPECT_EQ(storedSetting(home.path(), "kGameLanguage").intValue(), 1);
+    EXPECT_EQ(storedSettingValue("kAppLanguage", workingCopy).intValue(), 1);
+    EXPECT_EQ(storedSettingValue("kGameLanguage", workingCopy).intValue(), 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// What the settings' working copy on disk holds for a setting.
+// What a settings list on disk (the working copy of this process unless another is named) holds for
+// a setting.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,13 @@
 
 namespace testsupport {
 
-inline platform::Value storedSettingValue(const std::string& key) {
-    auto list = platform::PropertyList::readFile(SettingsManager::workingCopyPath());
+inline platform::Value storedSettingValue(const std::string& key,
+                                          const std::string& path = SettingsManager::workingCopyPath()) {
+    auto list = platform::PropertyList::readFile(path);
     if (list && list->isArray())
         for (const auto& entry : list->asArray())
             if (entry["key"].stringValue() == key) return entry["value"];
-    ADD_FAILURE() << key << " is not in the working copy";
+    ADD_FAILURE() << key << " is not in " << path;
     return {};
 }
 
