@@ -75,6 +75,7 @@ struct WebView::Impl : NativeView, engine::PageEvents {
     double windowFit = 1;  // window widget pixels per point
     double pageFit = 1;    // how far a wide page is zoomed out
     bool shownNative = false;
+    unsigned loadsAsked = 0;  // loads this view asked for or allowed
 
     View& nativeHostView() override { return owner; }
     void placeNativeView(const NativePlacement& placement) override;
@@ -103,6 +104,7 @@ struct WebView::Impl : NativeView, engine::PageEvents {
     void newWindowRequested(const QUrl& url) override;
     void fail(int code, const std::string& text);
     void failLater(int code);
+    void dropRefusedEntry();
     void applyZoom();
     void applyBackground();
 };
@@ -142,9 +144,11 @@ bool WebView::Impl::acceptNavigation(const QUrl& url, engine::Navigation type, b
     tell([&](WebViewDelegate& d) { allowed = d.webViewShouldStartLoad(owner, address, t); });
     if (!loadable(url)) {
         if (allowed) failLater(kErrorUnknownScheme);
+        dropRefusedEntry();
         return false;
     }
     if (allowed) {
+        ++loadsAsked;
         approved.push_back(address);
         if (type != engine::Navigation::Redirect) lastType = t;
     }
@@ -185,6 +189,24 @@ void WebView::Impl::failLater(int code) {
     });
 }
 
+// An address of another kind that the engine did not open can stay behind as its pending entry (seen
+// when the question put an alert over the page), and the page takes that entry's zoom, none, when
+// its widget comes back on screen: a page scaled to fit would show at its own size and take clicks
+// at the wrong places. Stopping drops the entry; it waits for the engine's call to end, and leaves
+// a load begun since.
+void WebView::Impl::dropRefusedEntry() {
+    QTimer::singleShot(0, context.get(), [this, asked = loadsAsked] {
+        if (!page || loading || loadsAsked != asked) return;
+        page->stop();
+        // The page may have taken the entry's zoom already: it is sent again, changed and back, as
+        // the engine passes on only a change. Down, not up: a page laid out a little larger for a
+        // moment would read as too wide to fit.
+        const double zoom = page->zoomFactor();
+        page->setZoomFactor(zoom * (zoom * 0.999 >= 0.25 ? 0.999 : 1.001));
+        page->setZoomFactor(zoom);
+    });
+}
+
 void WebView::Impl::urlChanged(const QUrl& url) {
     EngineCall call(*this);
     const std::string address = text(url);
@@ -210,6 +232,7 @@ void WebView::Impl::contentsSizeChanged(const QSizeF& size) {
 void WebView::Impl::newWindowRequested(const QUrl& url) {
     QTimer::singleShot(0, context.get(), [this, url] {
         newWindowAddress = text(url);
+        ++loadsAsked;
         if (page) page->load(url);
     });
 }
@@ -304,10 +327,12 @@ void WebView::loadRequest(const std::string& address) {
         return;
     }
     impl_->applyBackground();
+    ++impl_->loadsAsked;
     impl_->page->load(url);
 }
 
 void WebView::reload() {
+    ++impl_->loadsAsked;
     if (impl_->page) impl_->page->reload();
 }
 

@@ -2,8 +2,11 @@
 // clipped and hidden with it, and gives way to a still picture while a view lies over it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include "platform/foundation/FileUtil.h"
 #include "WebViewSupport.h"
@@ -32,6 +35,20 @@ QRect expectedPixels(const Rect& points, double scale) {
     return QRect(int(points.x() * scale), int(points.y() * scale), int(points.width() * scale), int(points.height() * scale));
 }
 
+// The page's scale, as a script sees it (the engine zooms by the pixel ratio); 0 while it is hidden.
+// The script runs in the test's own world, also when the page's scripts are off.
+double pageScale(QWebEnginePage& page) {
+    double ratio = 0;
+    bool done = false;
+    page.runJavaScript("document.visibilityState == 'visible' ? devicePixelRatio : 0", QWebEngineScript::ApplicationWorld,
+                       [&](const QVariant& value) {
+                           ratio = value.toDouble();
+                           done = true;
+                       });
+    platform::test::pumpUntil([&] { return done; }, 10);
+    return ratio;
+}
+
 }  // namespace
 
 TEST(WebViewWindow, AnAlertOverThePageIsSeenInTheRealWidget) {
@@ -57,6 +74,52 @@ TEST(WebViewWindow, AnAlertOverThePageIsSeenInTheRealWidget) {
     screen.settle();
     EXPECT_TRUE(screen.nativeShown());
     EXPECT_TRUE(near(screen.pixel({512, 384}), 0, 0, 255));
+}
+
+// A refused link to another kind of address (a store's, say) must not cost the page its zoom when it
+// comes back from under an alert: it would show at its own size and take clicks at the wrong places.
+TEST(WebViewWindow, APageKeepsItsZoomAfterARefusedLinkAndAnAlert) {
+    platform::test::TempHome home;
+    platform::test::TempDir dir;
+    WebScreen screen(Rect(0, 0, 1024, 768));
+    screen.web->setJavaScriptEnabled(false);
+    screen.web->setScalesPageToFit(true);
+    const std::string store = "itms-apps://itunes.example/app/id1";
+    // Refused with a question, as an about page's store link is.
+    screen.delegate->allow = [&](const std::string& a) {
+        if (a != store) return true;
+        Alert::show("Store", "Open the store?", "No", {"Yes"});
+        return false;
+    };
+    const std::string path = dir.file("store.html");
+    FileUtil::writeFileAtomically(path, "<html><body style='margin:0'><a href='" + store +
+                                            "' style='display:block; width:2048px; height:1536px; "
+                                            "background:rgb(0, 0, 255)'></a></body></html>");
+    ASSERT_TRUE(screen.load("file://" + path));
+    ASSERT_TRUE(screen.waitForPixel({512, 384}, 0, 0, 255));
+    screen.settle();
+    QWebEnginePage& page = *screen.engineView()->page();
+    ASSERT_TRUE(platform::test::pumpUntil([&] { return page.zoomFactor() == 0.5; }, 10)) << page.zoomFactor();
+    ASSERT_TRUE(platform::test::pumpUntil([&] { return pageScale(page) == 0.5; }, 10));
+
+    // The user's own click on the link, which the delegate refuses.
+    QWidget* widget = screen.engineView()->focusProxy();
+    const QPoint at(widget->width() / 2, widget->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    ASSERT_TRUE(screen.delegate->waitFor("should link " + store)) << screen.delegate->joined();
+    screen.settle();
+    ASSERT_FALSE(screen.nativeShown());
+    ASSERT_TRUE(screen.driver.answerAlert(0));
+    screen.settle();
+    ASSERT_TRUE(screen.nativeShown());
+    // Once the page knows it is seen again, its scale is the view's.
+    double scale = 0;
+    ASSERT_TRUE(platform::test::pumpUntil([&] { return (scale = pageScale(page)) > 0; }, 10));
+    EXPECT_DOUBLE_EQ(scale, 0.5);
+    EXPECT_DOUBLE_EQ(page.zoomFactor(), 0.5);
 }
 
 TEST(WebViewWindow, ThePageFollowsAModalSlideAndTheWindowsScale) {
