@@ -14,7 +14,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "cards/CardsController.h"
 #include "core/CatalogueTestSupport.h"
@@ -50,17 +49,10 @@ inline void setValue(const char* key, const std::string& value) {
     SettingsManager::manager().valueListSettingForKey(key)->setValue(value);
 }
 
-// Page-turn sounds asked for so far (started, or still being picked). A request waits while all five
-// sounds play, and is dropped once its wait has run out on the clock; counted while it waited, it
-// could be lost after the count (a later manual-clock step, a new test driver). The sounds end in
-// real time, so waiting a little lets it start first.
-inline uint64_t pageTurns() {
-    auto& player = RandomSoundPlayer::sharedPlayer();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (player.pendingRequests() > 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return player.startedCount() + player.pendingRequests();
-}
+// Page-turn sounds asked for so far. Not those started or still being picked: a request that waited
+// for a free sound while the manual clock ran past its limit is dropped whenever its thread next
+// looks, which under load can be after the count before a turn was taken.
+inline uint64_t pageTurns() { return RandomSoundPlayer::sharedPlayer().requestCount(); }
 
 using Clock = std::chrono::steady_clock;
 inline double secondsSince(Clock::time_point start) {

@@ -53,6 +53,7 @@ std::shared_ptr<AudioPlayer> RandomSoundPlayer::sound(size_t index) const {
 }
 
 void RandomSoundPlayer::playSound() {
+    ++requested_;
     ++pending_;
     std::thread([self = shared_from_this()] { self->pickAndPlay(); }).detach();
 }

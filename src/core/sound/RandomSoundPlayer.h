@@ -40,6 +40,7 @@ public:
     std::shared_ptr<platform::audio::AudioPlayer> sound(size_t index) const;
     size_t pendingRequests() const { return pending_; }  // asked for, neither started nor dropped yet
     uint64_t startedCount() const { return started_; }
+    uint64_t requestCount() const { return requested_; }  // every request, whatever came of it
 
 private:
     void load(const std::vector<std::string>& paths);
@@ -52,4 +53,5 @@ private:
     std::vector<char> playingSounds_;  // 1 while the sound of that index plays
     std::atomic<size_t> pending_{0};
     std::atomic<uint64_t> started_{0};
+    std::atomic<uint64_t> requested_{0};
 };

@@ -42,6 +42,7 @@ TEST(RandomSoundPlayer, QuickTurnsTakeDistinctSoundsAndATurnWithNoneFreeIsDroppe
     clock.advance(RandomSoundPlayer::kMaximumWait + 0.01);
     ASSERT_TRUE(test::pumpUntil([&] { return player->pendingRequests() == 0; }));
     EXPECT_EQ(player->startedCount(), 5u);
+    EXPECT_EQ(player->requestCount(), 6u);  // the dropped one was asked for all the same
     stopAll(*player);
 }
 
