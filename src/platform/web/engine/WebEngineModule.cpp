@@ -2,7 +2,9 @@
 // first web view; it uses Qt and nothing else of ours (linked with --no-undefined to keep it so).
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
 #include <QWebEngineCertificateError>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
@@ -14,6 +16,7 @@
 #include <QWebEngineView>
 #include <QWidget>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -136,10 +139,32 @@ private:
 class ProfileEngine;
 ProfileEngine* gEngine = nullptr;
 
+// The engine writes its last cookies and closes their file on threads of its own a moment after the
+// profile has gone, with work that passes through the main loop; ending the process before would
+// lose them (a sign-in, say), as it did under load. Waits, running the loop, until the process no
+// longer holds the file open, for at most ten seconds so that an end never hangs.
+void waitForTheCookieFileToClose(const std::string& storagePath) {
+    std::error_code ec;
+    const auto cookies = std::filesystem::weakly_canonical(storagePath + "/Cookies", ec);
+    if (ec) return;
+    auto held = [&] {
+        std::error_code e;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", e))
+            if (std::filesystem::read_symlink(fd.path(), e) == cookies) return true;
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (held() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
 // The one profile every web view uses: cookies kept under the storage path, the cache in memory.
 class ProfileEngine : public Engine {
 public:
-    explicit ProfileEngine(const QString& storagePath) {
+    explicit ProfileEngine(const QString& storagePath) : storagePath_(storagePath.toStdString()) {
         profile_ = new QWebEngineProfile(QStringLiteral("AlphabetCards"));
         profile_->setPersistentStoragePath(storagePath);
         // In memory only: the disk cache would keep answers in the clear, a sign-in's redirect to the
@@ -182,8 +207,10 @@ private:
         gEngine->tracked_.clear();
         delete gEngine->profile_;
         gEngine->profile_ = nullptr;
+        waitForTheCookieFileToClose(gEngine->storagePath_);
     }
 
+    std::string storagePath_;
     QWebEngineProfile* profile_ = nullptr;
     std::vector<QPointer<QWidget>> tracked_;  // the parents of pages made
 };
