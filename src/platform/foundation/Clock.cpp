@@ -61,7 +61,10 @@ void Clock::sleepFor(double seconds) {
     --gSleepers;
 }
 
+// A timer set on one clock keeps the time it had left on the next: a ticker left by one test's
+// manual clock would otherwise wait for the next clock to reach the old one's times.
 void Clock::useManualClock(double start) {
+    const double before = now();
     {
         std::lock_guard<std::mutex> lock(gMutex);
         gManualNow = start;
@@ -69,15 +72,19 @@ void Clock::useManualClock(double start) {
         gManual = true;
     }
     gTick.notify_all();
+    TimerScheduler::clockChanged(before, start);
 }
 
 void Clock::useRealClock() {
+    const double before = now();
+    double after;
     {
         std::lock_guard<std::mutex> lock(gMutex);
         gManual = false;
+        after = realNow();
     }
     gTick.notify_all();
-    TimerScheduler::rearm();
+    TimerScheduler::clockChanged(before, after);
 }
 
 bool Clock::isManual() { return gManual; }

@@ -116,6 +116,14 @@ size_t TimerScheduler::fireDue(double time) {
     return fired;
 }
 
+void TimerScheduler::clockChanged(double from, double to) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(schedMutex());
+        for (const auto& t : timers()) t->state_->fireTime += to - from;
+    }
+    rearm();
+}
+
 void TimerScheduler::rearm() {
     if (Clock::isManual()) return;
     double next = nextFireTime();

@@ -44,6 +44,9 @@ public:
     static double nextFireTime();
     // The real clock's wake-up: arms the loop's single system timer for the earliest due time.
     static void rearm();
+    // The clock changed from one time line to another (manual and real, or two manual ones): every
+    // timer keeps the time it had left.
+    static void clockChanged(double from, double to);
 };
 
 }  // namespace platform

@@ -71,6 +71,29 @@ TEST(Timer, DelayedCallsFireInDueOrderAndCanBeCancelled) {
     EXPECT_FALSE(early->isValid());
 }
 
+// A timer left running by one manual clock keeps the time it had left through the real clock and
+// the next manual clock, which starts at another time.
+TEST(Timer, ATimerKeepsTheTimeItHadLeftWhenTheClockChanges) {
+    int ticks = 0;
+    std::shared_ptr<Timer> timer;
+    {
+        test::ManualClockScope clock(5000);
+        timer = Timer::schedule(100, true, [&] { ++ticks; });
+        clock.advance(20);
+    }
+    // On the real clock the time left runs down; the next clock takes what is left.
+    const double left = timer->fireTime() - Clock::now();
+    EXPECT_LE(left, 80);
+    EXPECT_GT(left, 70);
+    test::ManualClockScope clock(1000);
+    EXPECT_LE(timer->fireTime(), 1080);
+    clock.advance(70);
+    EXPECT_EQ(ticks, 0);
+    clock.advance(10.001);
+    EXPECT_EQ(ticks, 1);
+    timer->invalidate();
+}
+
 TEST(Timer, RealClockTimerFiresFromTheLoop) {
     int ticks = 0;
     auto t = Timer::schedule(0.01, true, [&](Timer& self) {
