@@ -159,6 +159,8 @@ TEST_F(VKontakteClient, RestoreSessionTable) {
         int notifications;
         bool deauth;  // the session and the cookies are gone
     };
+    // The stored expiry and this one are read from the clock at different moments: it stands still.
+    platform::test::ManualClockScope clock;
     const int64_t later = int64_t(platform::Clock::wallTime()) + 3600;
     auto& defaults = platform::UserDefaults::standard();
     const std::vector<Case> cases = {
