@@ -9,6 +9,7 @@
 #include <QWebEngineView>
 #include <QWidget>
 
+#include <cmath>
 #include <thread>
 
 #include "info/AboutButton.h"
@@ -75,6 +76,12 @@ struct AboutScreen {
         ASSERT_TRUE(waitUntil([&] {
             QWidget* window = driver.window().impl().widget.get();
             return engine()->isVisibleTo(window) && engine()->parentWidget()->isVisible();
+        }));
+        // A user clicks what the page shows: once it is drawn at the view's zoom again (the engine
+        // works through a refused link, and the page's return from under an alert, on its own time).
+        ASSERT_TRUE(waitUntil([&] {
+            return std::abs(evaluate("document.visibilityState == 'visible' ? devicePixelRatio : 0").toDouble() -
+                            engine()->page()->zoomFactor()) < 1e-3;
         }));
         QVariantList box = evaluate(QString("(r => [r.left + r.width / 2, r.top + r.height / 2])"
                                             "(document.getElementById('%1').getBoundingClientRect())").arg(id)).toList();
