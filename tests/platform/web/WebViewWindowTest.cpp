@@ -192,7 +192,9 @@ TEST(WebViewWindow, ThePageIsClippedAndHiddenWithItsView) {
         screen.settle();
         EXPECT_TRUE(screen.nativeShown()) << c.name;
     }
-    // Half transparent, the page's still picture is drawn over what lies beneath.
+    // Half transparent, the page's still picture is drawn over what lies beneath; it is taken once
+    // the engine has drawn the page again since it came back.
+    ASSERT_TRUE(screen.waitForPixel({300, 250}, 0, 0, 255));
     web.setAlpha(0.5);
     screen.settle();
     EXPECT_TRUE(near(screen.pixel({300, 250}), 100, 100, 228, 20));
