@@ -73,7 +73,8 @@ TEST(WebViewWindow, AnAlertOverThePageIsSeenInTheRealWidget) {
     ASSERT_TRUE(screen.driver.answerAlert(0));
     screen.settle();
     EXPECT_TRUE(screen.nativeShown());
-    EXPECT_TRUE(near(screen.pixel({512, 384}), 0, 0, 255));
+    // The engine draws the page again in its own time once its widget is back.
+    EXPECT_TRUE(screen.waitForPixel({512, 384}, 0, 0, 255));
 }
 
 // A refused link to another kind of address (a store's, say) must not cost the page its zoom when it
