@@ -62,7 +62,7 @@ struct Action {
     std::string source;  // an outlet of the owner or of the holder
     std::string event, target, operation;  // target: "owner" or "holder"
 };
-struct Spec {
+struct FileExpectation {
     std::vector<std::string> files;
     std::vector<Outlet> owner;
     std::string holder;  // the owner's outlet whose object has outlets of its own
@@ -72,8 +72,8 @@ struct Spec {
     std::string reuseIdentifier;
 };
 
-const std::vector<Spec>& specs() {
-    static const std::vector<Spec> s = {
+const std::vector<FileExpectation>& expectations() {
+    static const std::vector<FileExpectation> s = {
         {{"CardsController"},
          {{"view", "View"}, {"cardImage", "ImageView"}, {"nextButton", "Button"}, {"prevButton", "Button"},
           {"backButton", "Button"}},
@@ -165,8 +165,8 @@ struct AnyOwner : InterfaceConnectable {
 
 TEST(InterfaceBundleFiles, EachFileNamesKnownClassesAndTheOutletsItsScreenReads) {
     std::set<std::string> checked;
-    for (const auto& spec : specs()) {
-        for (const auto& name : spec.files) {
+    for (const auto& expected : expectations()) {
+        for (const auto& name : expected.files) {
             SCOPED_TRACE(name);
             checked.insert(name);
             File file(name);
@@ -174,14 +174,14 @@ TEST(InterfaceBundleFiles, EachFileNamesKnownClassesAndTheOutletsItsScreenReads)
             ASSERT_FALSE(file.root["objects"].empty());
             for (const auto& [id, object] : file.objects) EXPECT_TRUE(kClasses.count(object["class"].asString())) << id;
 
-            for (const auto& o : spec.owner) EXPECT_EQ(file.outlet(o.name)["class"].asString(), o.cls) << o.name;
-            const Value holder = spec.holder.empty() ? Value() : file.outlet(spec.holder);
-            for (const auto& o : spec.held) {
+            for (const auto& o : expected.owner) EXPECT_EQ(file.outlet(o.name)["class"].asString(), o.cls) << o.name;
+            const Value holder = expected.holder.empty() ? Value() : file.outlet(expected.holder);
+            for (const auto& o : expected.held) {
                 const Value target = file.outlet(o.name, &holder);
                 EXPECT_EQ(target["class"].asString(), o.cls) << o.name;
                 EXPECT_TRUE(holdsSubview(holder, target["id"].asString())) << o.name << " lies inside its holder";
             }
-            for (const auto& a : spec.actions) {
+            for (const auto& a : expected.actions) {
                 Value source = file.outlet(a.source);
                 if (source.isNull()) source = file.outlet(a.source, &holder);
                 const std::string target = a.target == "owner" ? "owner" : holder["id"].asString();
@@ -189,14 +189,14 @@ TEST(InterfaceBundleFiles, EachFileNamesKnownClassesAndTheOutletsItsScreenReads)
                     Value::dictionary({{"event", a.event}, {"target", target}, {"action", a.operation}});
                 EXPECT_EQ(source["actions"], Value::array({action})) << a.source;
             }
-            for (const auto& r : spec.ownerReferences) {
+            for (const auto& r : expected.ownerReferences) {
                 int found = 0;
                 for (const auto& [id, object] : file.objects)
                     if (object["class"].asString() == r.cls && object["outlets"][r.name].asString() == "owner") ++found;
                 EXPECT_EQ(found, 1) << r.cls << " " << r.name;
             }
-            if (!spec.reuseIdentifier.empty()) {
-                EXPECT_EQ(holder["reuseIdentifier"].asString(), spec.reuseIdentifier);
+            if (!expected.reuseIdentifier.empty()) {
+                EXPECT_EQ(holder["reuseIdentifier"].asString(), expected.reuseIdentifier);
                 EXPECT_EQ(holder["selectionStyle"].asString(), "none");
             }
         }
