@@ -36,6 +36,23 @@ QFont font(const Font& f) {
     return q;
 }
 
+namespace {
+// The width QTextLayout gives the text on one line. The tail of a "y" or the hook of an "f" may reach past the
+// advance; the layout counts that part when it breaks lines, so a box only as wide as the advance drops the last
+// letter to a second line.
+double oneLineWidth(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font, const_cast<QPaintDevice*>(metricsDevice()));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e9);
+    layout.endLayout();
+    return line.isValid() ? line.naturalTextWidth() : 0;
+}
+}  // namespace
+
 std::vector<TextLine> layoutText(const std::string& text, const QFont& font, double maxWidth, int numberOfLines,
                                  LineBreakMode mode) {
     std::vector<TextLine> out;
@@ -48,8 +65,12 @@ std::vector<TextLine> layoutText(const std::string& text, const QFont& font, dou
     if (numberOfLines == 1 && mode != LineBreakMode::WordWrap) {
         QString one = all;
         one.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (maxWidth > 0 && metrics.horizontalAdvance(one) > maxWidth) one = cut(one);
-        out.push_back({one, metrics.horizontalAdvance(one)});
+        double width = oneLineWidth(one, font);
+        if (maxWidth > 0 && width > maxWidth) {
+            one = cut(one);
+            width = oneLineWidth(one, font);
+        }
+        out.push_back({one, width});
         return out;
     }
     all.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -70,7 +91,7 @@ std::vector<TextLine> layoutText(const std::string& text, const QFont& font, dou
         piece.remove(QChar());
         if (takesRest && layout.createLine().isValid()) piece = cut(piece);
         else while (piece.endsWith(QLatin1Char(' '))) piece.chop(1);
-        out.push_back({piece, metrics.horizontalAdvance(piece)});
+        out.push_back({piece, oneLineWidth(piece, font)});
         if (last) break;
     }
     layout.endLayout();

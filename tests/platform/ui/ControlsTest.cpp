@@ -366,6 +366,43 @@ TEST(Label, LineBreakModesCutAtTheHeadOrTheTailOrWrapByWords) {
     EXPECT_GT(inkIn(b, 0, 40, 150, 70), 0);
 }
 
+TEST(Label, AWrappingTextKeepsToOneLineInItsMeasuredWidth) {
+    // Letters whose ink reaches past their advance (the tail of a "y", the hook of an "f") end the words.
+    std::vector<std::string> wrapped;
+    for (const char* name : {"PTSans-Bold", "PTSans-Regular", "System", "System-Bold"}) {
+        for (const std::string text : {"Play", "Pay", "Sky", "fly", "Find a pair", "Играть", "Буквы у", "Sheriff"}) {
+            for (double size = 8; size <= 60; size += 0.5) {
+                const Font font = Font::named(name, size);
+                const Size one = font.sizeOfText(text);
+                if (font.sizeOfText(text, one.width, 2, LineBreakMode::WordWrap) != one)
+                    wrapped.push_back(std::string(name) + " " + std::to_string(size) + " " + text);
+            }
+        }
+    }
+    EXPECT_EQ(wrapped.size(), 0u) << ::testing::PrintToString(wrapped);
+
+    // The menu's centre button: its title label, sized to the measured title, shows the whole word.
+    TestDriver driver;
+    auto bg = whiteBackground(driver);
+    const Font font = Font::named("PTSans-Bold", 30);
+    auto button = std::make_shared<Button>(ButtonType::Custom);
+    button->setFrame(Rect(0, 0, 320, 110));
+    button->titleLabel().setFont(font);
+    button->titleLabel().setNumberOfLines(2);
+    button->titleLabel().setLineBreakMode(LineBreakMode::WordWrap);
+    button->setTitleColor(Color::black());
+    button->setTitle("Play");
+    auto whole = std::make_shared<Label>(Rect(0, 120, 320, 110));
+    whole->setFont(font);
+    whole->setText("Play");
+    bg->addSubview(button);
+    bg->addSubview(whole);
+    button->layoutIfNeeded();
+    EXPECT_EQ(button->titleLabel().frame().size, font.sizeOfText("Play"));
+    Bitmap b = driver.render();
+    EXPECT_NEAR(inkIn(b, 0, 0, 320, 110), inkIn(b, 0, 120, 320, 230), 0.05 * inkIn(b, 0, 120, 320, 230));
+}
+
 TEST(Label, AdjustsItsFontToFitItsWidthDownToTheMinimum) {
     TestDriver driver;
     auto bg = whiteBackground(driver);

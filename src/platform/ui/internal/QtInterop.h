@@ -66,7 +66,7 @@ const QPaintDevice* metricsDevice();
 
 struct TextLine {
     QString text;
-    double width = 0;
+    double width = 0;  // as QTextLayout measures it: the last glyph's overhang included
 };
 // Lays text out as Canvas::drawText and Font::sizeOfText do.
 std::vector<TextLine> layoutText(const std::string& text, const QFont& font, double maxWidth, int numberOfLines,
