@@ -140,4 +140,11 @@ TEST(SettingsBundleFiles, PlatformLocalizedStringsHaveTheSameKeysInBothLanguages
         EXPECT_FALSE(text.asString().empty()) << key;
     }
     EXPECT_EQ(ruKeys, enKeys);
+
+    // Russian texts call the application by its Russian name.
+    for (const auto& [key, text] : ru.asDictionary())
+        EXPECT_EQ(text.asString().find("Alphabet Cards"), std::string::npos) << key;
+    const Value table = bundleList("strings.plist");
+    for (const auto& [key, texts] : table.asDictionary())
+        EXPECT_EQ(texts["rus"].asString().find("Alphabet Cards"), std::string::npos) << key;
 }
