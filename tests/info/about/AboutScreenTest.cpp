@@ -207,7 +207,7 @@ TEST(AboutScreen, AStoreLinkAsksAndOnYesSendsOneEventAndOpensTheStorePage) {
     EXPECT_EQ(screen.web().url(), shown);
 }
 
-// On a page of its own: the engine may not follow a link clicked right after it refused a store address.
+// A web link on a fresh page; a page after a refused address and an alert is WebViewWindow's case.
 TEST(AboutScreen, AWebLinkLoadsInThePageView) {
     FixtureServer server;
     server.route("GET", "/elsewhere", platform::Value::dictionary({{"body", "<html><head><title>Elsewhere</title></head></html>"}}));
