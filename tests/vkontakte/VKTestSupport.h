@@ -64,11 +64,9 @@ protected:
     }
 
     // A whole session, as a login leaves it, expiring in an hour.
-    // An hour from now unless the caller names the expiry it will compare with.
-    void storeSession(int64_t expire = 0) {
+    void storeSession() {
         auto& defaults = platform::UserDefaults::standard();
-        defaults.setInteger(FGVkontakteDispatcher::kExpireKey,
-                            expire ? expire : int64_t(platform::Clock::wallTime()) + 3600);
+        defaults.setInteger(FGVkontakteDispatcher::kExpireKey, int64_t(platform::Clock::wallTime()) + 3600);
         defaults.setInteger(FGVkontakteDispatcher::kMidKey, kMid);
         defaults.setString(FGVkontakteDispatcher::kSigKey, kSig);
         store->set(FGVkontakteDispatcher::kSecretKey, kSecret);

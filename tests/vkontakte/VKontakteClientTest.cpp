@@ -165,22 +165,22 @@ TEST_F(VKontakteClient, RestoreSessionTable) {
     auto& defaults = platform::UserDefaults::standard();
     const std::vector<Case> cases = {
         {"nothing stored counts as expired", [] {}, false, 2, true},
-        {"complete and unexpired", [&] { storeSession(later); }, true, 1, false},
+        {"complete and unexpired", [&] { storeSession(); }, true, 1, false},
         {"no secret",
          [&] {
-             storeSession(later);
+             storeSession();
              store->remove(FGVkontakteDispatcher::kSecretKey);
          },
          false, 1, false},
         {"expired",
          [&] {
-             storeSession(later);
+             storeSession();
              defaults.setInteger(FGVkontakteDispatcher::kExpireKey, int64_t(platform::Clock::wallTime()) - 1);
          },
          false, 2, true},
         {"numbers stored as decimal texts",
          [&] {
-             storeSession(later);
+             storeSession();
              defaults.setString(FGVkontakteDispatcher::kExpireKey, std::to_string(later));
              defaults.setString(FGVkontakteDispatcher::kMidKey, "1001");
          },
