@@ -7,6 +7,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/Url.h"
 
 using platform::Log;
 using platform::Value;
@@ -40,22 +41,7 @@ void FeedbackHttpRequest::request() {
     HttpRequest::request();
 }
 
-std::string FeedbackHttpRequest::escape(const std::string& text) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
-}
+std::string FeedbackHttpRequest::escape(const std::string& text) { return platform::net::Url::percentEscaped(text); }
 
 void FeedbackHttpRequest::connectionDidReceiveData(const std::string& bytes) { reply_ += bytes; }
 

@@ -27,7 +27,7 @@ public:
     // The feedback address; empty when the build has no feedback server.
     static std::string feedbackAddress();
     // Percent-encoding of the UTF-8 bytes with upper-case digits; only ASCII letters, digits and
-    // "-._~" stay as they are.
+    // "-._~" stay as they are (platform::net::Url::percentEscaped).
     static std::string escape(const std::string& text);
 
 protected:
