@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
@@ -19,11 +20,7 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr const char* kSessionPrefix = "session=";
-
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
+constexpr std::string_view kSessionPrefix = "session=";
 
 }  // namespace
 
@@ -87,8 +84,8 @@ std::optional<std::string> VKAuthController::sessionText(const std::string& addr
     if (!url || !login || !url->sameOrigin(*login) || Url::percentDecoded(url->lastPathSegment()) != kSuccessPage)
         return std::nullopt;
     const std::string& carrier = url->hasQuery() ? url->query() : url->fragment();
-    if (!startsWith(carrier, kSessionPrefix)) return std::nullopt;
-    return Url::percentDecoded(carrier.substr(std::string(kSessionPrefix).size()));
+    if (!carrier.starts_with(kSessionPrefix)) return std::nullopt;
+    return Url::percentDecoded(carrier.substr(kSessionPrefix.size()));
 }
 
 bool VKAuthController::isFailurePage(const std::string& address) {
