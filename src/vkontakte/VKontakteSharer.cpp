@@ -72,6 +72,10 @@ void VKontakteSharer::logout() {
 void VKontakteSharer::loginStatusChanged() {
     if (!isAuthorized() || pendingAction() != ShareAgainWhenAuthorized) return;
     setPendingAction(NothingPending);
+    showLater();
+}
+
+void VKontakteSharer::showLater() {
     std::weak_ptr<Sharer> weak = weak_from_this();
     platform::MainThread::after(kShowRetrySeconds, [weak] {
         if (auto sharer = weak.lock()) sharer->show();
@@ -82,10 +86,7 @@ void VKontakteSharer::show() {
     platform::ui::ViewController* screen = FGVkontakteDispatcher::presentingScreen();
     if (!screen) return;
     if (screen->modalViewController()) {
-        std::weak_ptr<Sharer> weak = weak_from_this();
-        platform::MainThread::after(kShowRetrySeconds, [weak] {
-            if (auto sharer = weak.lock()) sharer->show();
-        });
+        showLater();
         return;
     }
     setUsed(true);

@@ -68,6 +68,8 @@ public:
     static void resetForTesting();
 
 private:
+    // show() after kShowRetrySeconds, unless the sharer has gone by then.
+    void showLater();
     void showRetryAlert(const std::string& title, const std::string& message, const std::string& retryButton);
 
     platform::ObserverToken loginObserver_;
