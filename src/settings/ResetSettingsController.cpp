@@ -7,8 +7,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/SharingKit.h"
 #include "platform/ui/Alert.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "settings/SettingsScreenFrame.h"
 #include "sharing/FacebookSharer.h"
@@ -66,13 +64,7 @@ std::shared_ptr<TableViewCell> ResetSettingsController::cellForRowAtIndexPath(Ta
         const auto services = signedInServices();
         if (indexPath.row >= 0 && indexPath.row < int(services.size())) key = logoutKey(services[indexPath.row]);
     }
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
-    if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, kCellIdentifier);
-    cell->textLabel().setText(key.empty() ? std::string() : LocalizedStrings::get(key));
-    cell->textLabel().setBackgroundColor(Color::clear());
-    cell->textLabel().setTextColor(Color::black());
-    SettingsScreenFrame::applyFont(cell->textLabel());
-    return cell;
+    return SettingsScreenFrame::textCell(tableView, key.empty() ? std::string() : LocalizedStrings::get(key));
 }
 
 void ResetSettingsController::didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {

@@ -20,7 +20,6 @@ class ResetSettingsController : public platform::ui::ViewController,
                                 public platform::ui::TableViewDataSource,
                                 public platform::ui::TableViewDelegate {
 public:
-    static constexpr const char* kCellIdentifier = "Cell";
     // pendingReset's values: which confirmation is open.
     enum PendingReset { kResetSettings = 0, kEraseRecordings = 1 };
 

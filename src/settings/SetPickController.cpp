@@ -9,7 +9,6 @@
 #include "core/catalogue/CardSetsManager.h"
 #include "core/settings/LanguageHandler.h"
 #include "info/CopyrightController.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "settings/SettingsScreenFrame.h"
@@ -58,15 +57,10 @@ int SetPickController::numberOfRowsInSection(TableView&, int section) {
 
 std::shared_ptr<TableViewCell> SetPickController::cellForRowAtIndexPath(TableView& tableView,
                                                                         const IndexPath& indexPath) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
-    if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, kCellIdentifier);
+    auto cell = SettingsScreenFrame::textCell(tableView, indexPath.section == 0
+                                                             ? titleForSet(*cardSetsToDisplay_.at(size_t(indexPath.row)))
+                                                             : SettingsScreenFrame::text("ERASE_SOUNDS"));
     cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
-    auto& label = cell->textLabel();
-    label.setBackgroundColor(Color::clear());
-    label.setTextColor(Color::black());
-    SettingsScreenFrame::applyFont(label);
-    label.setText(indexPath.section == 0 ? titleForSet(*cardSetsToDisplay_.at(size_t(indexPath.row)))
-                                         : SettingsScreenFrame::text("ERASE_SOUNDS"));
     return cell;
 }
 

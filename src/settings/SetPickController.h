@@ -19,7 +19,6 @@ class SetPickController : public platform::ui::ViewController,
                           public platform::ui::TableViewDataSource,
                           public platform::ui::TableViewDelegate {
 public:
-    static constexpr const char* kCellIdentifier = "Cell";
     static constexpr const char* kRecordTag = "Record";
     static constexpr const char* kCopyrightTag = "Copyright";
 

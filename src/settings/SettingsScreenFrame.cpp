@@ -54,6 +54,22 @@ std::shared_ptr<TableViewCell> SettingsScreenFrame::switchCell(const std::string
     return cell;
 }
 
+std::shared_ptr<TableViewCell> SettingsScreenFrame::reusableCell(TableView& tableView) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, kCellIdentifier);
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> SettingsScreenFrame::textCell(TableView& tableView, const std::string& label) {
+    auto cell = reusableCell(tableView);
+    auto& textLabel = cell->textLabel();
+    textLabel.setText(label);
+    textLabel.setBackgroundColor(Color::clear());
+    textLabel.setTextColor(Color::black());
+    applyFont(textLabel);
+    return cell;
+}
+
 std::shared_ptr<TableViewCell> SettingsScreenFrame::disclosureCell(const std::string& textKey) {
     auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default);
     cell->textLabel().setText(text(textKey));

@@ -26,6 +26,7 @@ class ViewController;
 class SettingsScreenFrame {
 public:
     static constexpr double kRowHeight = 44;
+    static constexpr const char* kCellIdentifier = "Cell";
 
     // Builds the screen's root view with the frame and answers the table, which the view owns. The
     // screen's title becomes the text of titleKey (none for an empty key).
@@ -48,6 +49,11 @@ public:
     // pool when one waits there and a table is given, else new from the interface file.
     static std::shared_ptr<platform::ui::TableViewCell> switchCell(const std::string& key,
                                                                    platform::ui::TableView* reuseFrom = nullptr);
+    // A plain row from the table's pool under kCellIdentifier, else a new one.
+    static std::shared_ptr<platform::ui::TableViewCell> reusableCell(platform::ui::TableView& tableView);
+    // reusableCell showing `label` in black on clear, in the settings font.
+    static std::shared_ptr<platform::ui::TableViewCell> textCell(platform::ui::TableView& tableView,
+                                                                 const std::string& label);
     // A new row with the text of the key and a disclosure indicator.
     static std::shared_ptr<platform::ui::TableViewCell> disclosureCell(const std::string& textKey);
 

@@ -57,8 +57,7 @@ std::shared_ptr<TableViewCell> ValueListSettingController::cellForRowAtIndexPath
 }
 
 std::shared_ptr<TableViewCell> ValueListSettingController::valueCell(TableView& tableView, int row) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
-    if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, kCellIdentifier);
+    auto cell = SettingsScreenFrame::reusableCell(tableView);
     auto& content = cell->contentView();
     for (auto view : std::vector<std::shared_ptr<View>>(content.subviews()))
         if (view->tag() == kValueViewTag) view->removeFromSuperview();

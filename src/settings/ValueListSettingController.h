@@ -18,7 +18,6 @@ class ValueListSettingController : public platform::ui::ViewController,
                                    public platform::ui::TableViewDataSource,
                                    public platform::ui::TableViewDelegate {
 public:
-    static constexpr const char* kCellIdentifier = "Cell";
 
     // initWithSetting: the setting is looked up again by its key whenever it is used, so that a
     // settings reset, which makes new settings, leaves the picker on the new one.
