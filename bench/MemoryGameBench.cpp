@@ -6,11 +6,11 @@
 #include "UiBenchMain.h"
 
 #include "BenchHome.h"
+#include "TimedFrame.h"
 
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,13 +96,7 @@ void BM_Level3(benchmark::State& state, Game kind, Scenario scenario, Device::Id
             if (card(i)->card()->cardId() != card(0)->card()->cardId()) return i;
         return size_t(1);
     };
-    auto measure = [&](const std::function<void()>& step) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        window.render(frame);
-        benchmark::DoNotOptimize(frame.data());
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
+    auto measure = [&](const std::function<void()>& step) { return timedFrame(window, frame, step); };
     // The frames of the animation that the setup starts, one measured frame an iteration.
     const int framesPerRun = int(MemoryGameScreen::kFlipDuration / kFrame);
     int left = 0;

@@ -6,9 +6,9 @@
 #include "UiBenchMain.h"
 
 #include "BenchHome.h"
+#include "TimedFrame.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,13 +82,7 @@ void BM_Carousel(benchmark::State& state, Scenario scenario, double scale) {
     Bitmap frame(int(window.width() * scale), int(window.height() * scale), scale);
     window.render(frame);
 
-    auto measure = [&](const std::function<void()>& step) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        window.render(frame);
-        benchmark::DoNotOptimize(frame.data());
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
+    auto measure = [&](const std::function<void()>& step) { return timedFrame(window, frame, step); };
     const int pages = int(menu->currentShopViews().size());
     int finger = -1, framesLeft = 0;
     double x = 0, direction = -1;  // the finger moves left: the carousel moves on
