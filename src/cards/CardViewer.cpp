@@ -14,11 +14,6 @@ using namespace platform::ui;
 
 namespace {
 
-bool switchValue(const char* key) {
-    auto setting = SettingsManager::manager().boolSwitchSettingForKey(key);
-    return setting && setting->value();
-}
-
 std::string listValue(const char* key) {
     auto setting = SettingsManager::manager().valueListSettingForKey(key);
     return setting ? setting->value() : std::string();
@@ -47,12 +42,13 @@ bool CardViewer::connectAction(Control& control, const std::string& operation, u
 std::shared_ptr<Card> CardViewer::currentCard() const { return cards_ ? cards_->currentCard() : nullptr; }
 
 void CardViewer::readSettings() {
+    const auto& settings = SettingsManager::manager();
     shuffleEnabled_ = listValue(settingRandomCardOrder) == "random";
-    autoPlay_ = switchValue(settingAutoPlay);
-    soundOn_ = switchValue(settingSoundOn);
+    autoPlay_ = settings.switchValueForKey(settingAutoPlay);
+    soundOn_ = settings.switchValueForKey(settingSoundOn);
     tapAction_ = listValue(settingTapAction);
-    kidMode_ = switchValue(settingKidMode);
-    magicSoundsOn_ = switchValue(settingMagicSounds);
+    kidMode_ = settings.switchValueForKey(settingKidMode);
+    magicSoundsOn_ = settings.switchValueForKey(settingMagicSounds);
 }
 
 void CardViewer::takeCurrentDeck() {
