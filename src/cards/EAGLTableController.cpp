@@ -12,11 +12,8 @@
 #include "core/base/SelectorTable.h"
 #include "core/cards/ImageHelpers.h"
 #include "core/catalogue/CardSet.h"
-#include "core/catalogue/CardSetsManager.h"
 #include "core/layout/MLCardView.h"
 #include "core/layout/ManualLayoutClassRegistry.h"
-#include "core/settings/SettingsManager.h"
-#include "core/sound/RandomSoundPlayer.h"
 #include "core/statistics/CrashBreadcrumb.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -30,11 +27,6 @@
 using namespace platform::ui;
 
 namespace {
-
-bool switchOn(const char* key) {
-    auto setting = SettingsManager::manager().boolSwitchSettingForKey(key);
-    return setting && setting->value();
-}
 
 // The page file's entries; none when it is missing or unreadable.
 platform::Array pageEntries(int page, const std::shared_ptr<CardSet>& set) {
@@ -61,32 +53,18 @@ std::shared_ptr<EAGLTableController> EAGLTableController::init() {
     return std::make_shared<EAGLTableController>(Key{});
 }
 
-EAGLTableController::EAGLTableController(Key) {
-    currentCardSet_ = CardSetsManager::manager().currentCardSet();
-    pagesCount_ = AlphabetPages::pagesCount(currentCardSet_ ? currentCardSet_->language() : 0);
-    readSoundSettings();
-    currentTapAction_ = AlphabetTapAction::stored();
-}
+EAGLTableController::EAGLTableController(Key) {}
 
 EAGLTableController::~EAGLTableController() {
     bigLetters_.clear();
     releaseBook();
 }
 
-void EAGLTableController::readSoundSettings() {
-    soundOn_ = switchOn(settingSoundOn);
-    magicSoundsOn_ = switchOn(settingMagicSounds);
-}
-
-void EAGLTableController::playPageTurnSound() {
-    if (soundOn_ && magicSoundsOn_) RandomSoundPlayer::sharedPlayer().playSound();
-}
-
 // --- pages ---
 
 std::shared_ptr<Image> EAGLTableController::createImageForPage(int page, InterfaceOrientation orientation) {
-    if (page < 0) page = pagesCount_ - 1;
-    else if (page > pagesCount_ - 1) page = 0;
+    if (page < 0) page = pagesCount() - 1;
+    else if (page > pagesCount() - 1) page = 0;
     ++renderedPages_;
     const bool portrait = isPortrait(orientation);
     // At scale 1 the picture's size in points is the page's in pixels: the book lays it over the
@@ -98,7 +76,7 @@ std::shared_ptr<Image> EAGLTableController::createImageForPage(int page, Interfa
         if (auto background = ImageHelpers::backgroundImageForOrientation(portrait ? kOrientationPortrait
                                                                                    : kOrientationLandscapeLeft))
             canvas.drawImage(*background, canvas.bounds());
-        for (const auto& entry : pageEntries(page, currentCardSet_)) {
+        for (const auto& entry : pageEntries(page, letters_.cardSet())) {
             auto picture = ImageHelpers::imageWithResourceName(entry[kLayoutImageNameKey].asString());
             if (!picture) continue;
             const Rect f = frameOf(entry, orientation);
@@ -135,7 +113,7 @@ void EAGLTableController::releaseBook() {
 }
 
 bool EAGLTableController::moveForward() {
-    currentPageNumber_ = AlphabetPages::next(currentPageNumber_, pagesCount_);
+    currentPageNumber_ = AlphabetPages::next(currentPageNumber_, pagesCount());
     prevCachedImage_ = std::move(thisCachedImage_);
     thisCachedImage_ = std::move(nextCachedImage_);
     nextCachedImage_ = createImageForPage(currentPageNumber_ + 1, pagesOrientation_);
@@ -143,7 +121,7 @@ bool EAGLTableController::moveForward() {
 }
 
 bool EAGLTableController::moveBack() {
-    currentPageNumber_ = AlphabetPages::previous(currentPageNumber_, pagesCount_);
+    currentPageNumber_ = AlphabetPages::previous(currentPageNumber_, pagesCount());
     nextCachedImage_ = std::move(thisCachedImage_);
     thisCachedImage_ = std::move(prevCachedImage_);
     prevCachedImage_ = createImageForPage(currentPageNumber_ - 1, pagesOrientation_);
@@ -163,7 +141,7 @@ void EAGLTableController::turn(bool forward) {
     // The page and the pictures move when the turn has ended (moveForward, moveBack).
     if (forward) bookView_->swipeLeft();
     else bookView_->swipeRight();
-    playPageTurnSound();
+    letters_.playPageTurnSound();
     // A turn that started was told to flipAnimationDidStart, which cleared the flag; one the book
     // refused must not leave it set, or the next turn by touch would go without its sound.
     binaryInteraction_ = false;
@@ -172,7 +150,7 @@ void EAGLTableController::turn(bool forward) {
 void EAGLTableController::flipAnimationDidStart() {
     clearBigLetters();
     // A turn by touch sounds here; one a page button asked for sounds there.
-    if (!binaryInteraction_) playPageTurnSound();
+    if (!binaryInteraction_) letters_.playPageTurnSound();
     binaryInteraction_ = false;
 }
 
@@ -207,7 +185,7 @@ bool EAGLTableController::isLifted(const std::string& letter) const {
 void EAGLTableController::touchesBegan(const TouchSet& touches, const Event&, EMEAGLBookView& book) {
     containerView_->setUserInteractionEnabled(false);
     const InterfaceOrientation orientation = interfaceOrientation();
-    const auto entries = pageEntries(currentPageNumber_, currentCardSet_);
+    const auto entries = pageEntries(currentPageNumber_, letters_.cardSet());
     for (const auto& touch : touches) {
         // Points on both sides, whatever the scale.
         const Point at = touch->locationInView(&book);
@@ -251,26 +229,26 @@ void EAGLTableController::touchesCancelled(const TouchSet& touches, const Event&
 }
 
 void EAGLTableController::performActionOnCard(const std::string& letter) {
-    if (currentCardSet_) letters_.perform(currentTapAction_, soundOn_, *this, *currentCardSet_, letter);
+    letters_.perform(*this, letter);
 }
 
 // --- other page buttons ---
 
 void EAGLTableController::showTapAction() {
     if (!bookView_) return;
-    const bool opens = currentTapAction_ == AlphabetTapAction::kOpenViewer;
+    const bool opens = letters_.tapAction() == AlphabetTapAction::kOpenViewer;
     bookView_->setButtonWithId(kSoundButtonId, opens);
     bookView_->setButtonWithId(kTurtleButtonId, !opens);
 }
 
 void EAGLTableController::switchTapAction(EMEAGLPageView*) {
-    currentTapAction_ = AlphabetTapAction::switched(currentTapAction_);
+    letters_.switchTapAction();
     showTapAction();
     if (bookView_) bookView_->setNeedsDisplay();
 }
 
 void EAGLTableController::playAnimalName(EMEAGLPageView*) {
-    if (soundOn_ && currentCardSet_) letters_.sounds().playOwl(currentCardSet_->language());
+    letters_.playOwl();
 }
 
 void EAGLTableController::goSettings(EMEAGLPageView*) { SettingsLink::openFrom(*this); }
@@ -295,15 +273,14 @@ void EAGLTableController::viewDidLoad() {
 void EAGLTableController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     CrashBreadcrumb::enter(kBreadcrumb);
-    letters_.opener().tableWillAppear();
+    letters_.tableWillAppear();
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, true);
-    readSoundSettings();
     correctViewForOrientation(interfaceOrientation());
 }
 
 void EAGLTableController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    AlphabetTapAction::store(currentTapAction_);
+    letters_.tableWillDisappear();
 }
 
 bool EAGLTableController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) {

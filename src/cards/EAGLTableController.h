@@ -49,12 +49,12 @@ public:
     explicit EAGLTableController(Key);
     ~EAGLTableController() override;
 
-    const std::shared_ptr<CardSet>& currentCardSet() const { return currentCardSet_; }
-    int pagesCount() const { return pagesCount_; }
+    const std::shared_ptr<CardSet>& currentCardSet() const { return letters_.cardSet(); }
+    int pagesCount() const { return letters_.pagesCount(); }
     int currentPageNumber() const { return currentPageNumber_; }
-    int currentTapAction() const { return currentTapAction_; }
-    bool soundOn() const { return soundOn_; }
-    bool magicSoundsOn() const { return magicSoundsOn_; }
+    int currentTapAction() const { return letters_.tapAction(); }
+    bool soundOn() const { return letters_.soundOn(); }
+    bool magicSoundsOn() const { return letters_.magicSoundsOn(); }
     bool openingMainView() const { return letters_.opener().openingMainView(); }
     const AlphabetSounds& sounds() const { return letters_.sounds(); }
     // The book, or nullptr before the view loads or when no GL context could be made.
@@ -115,8 +115,6 @@ public:
     void willRotateToInterfaceOrientation(platform::ui::InterfaceOrientation orientation, double duration) override;
 
 private:
-    void readSoundSettings();
-    void playPageTurnSound();
     void showTapAction();
     void turn(bool forward);
     // The lifted letters whose touch is among these, each once; finalized ones are dropped first.
@@ -125,12 +123,7 @@ private:
     // Off its superview, cleaned once, released.
     void releaseBook();
 
-    std::shared_ptr<CardSet> currentCardSet_;
-    bool soundOn_ = false;
-    bool magicSoundsOn_ = false;
     AlphabetLetters letters_;
-    int currentTapAction_ = 0;
-    int pagesCount_ = 0;
     int currentPageNumber_ = 0;
     std::shared_ptr<platform::ui::View> containerView_;
     std::shared_ptr<EMEAGLBookView> bookView_;

@@ -7,13 +7,10 @@
 #include "cards/SettingsLink.h"
 #include "core/cards/ImageHelpers.h"
 #include "core/catalogue/CardSet.h"
-#include "core/catalogue/CardSetsManager.h"
 #include "core/layout/MLButtonView.h"
 #include "core/layout/MLCardView.h"
 #include "core/layout/MLCardsViewContainer.h"
 #include "core/settings/LanguageHandler.h"
-#include "core/settings/SettingsManager.h"
-#include "core/sound/RandomSoundPlayer.h"
 #include "core/statistics/CrashBreadcrumb.h"
 #include "core/touch/SwipeRecognizingView.h"
 #include "platform/foundation/Device.h"
@@ -39,21 +36,12 @@ constexpr const char* kTurtlePicture = "card_table_letters/ulitka";
 
 bool isTablet() { return platform::Device::current().isTablet(); }
 
-bool switchOn(const char* key) {
-    auto setting = SettingsManager::manager().boolSwitchSettingForKey(key);
-    return setting && setting->value();
-}
-
 }  // namespace
 
 std::shared_ptr<MLTableController> MLTableController::init() { return std::make_shared<MLTableController>(Key{}); }
 
 MLTableController::MLTableController(Key) {
     navigationItem().setBackBarButtonItem(std::make_shared<BarButtonItem>(backTitle(), nullptr, BarButtonItemStyle::Bordered));
-    currentCardSet_ = CardSetsManager::manager().currentCardSet();
-    pagesCount_ = AlphabetPages::pagesCount(currentCardSet_ ? currentCardSet_->language() : 0);
-    readSoundSettings();
-    currentTapAction_ = AlphabetTapAction::stored();
 }
 
 MLTableController::~MLTableController() = default;
@@ -75,11 +63,6 @@ const SelectorTable<MLTableController>& MLTableController::operations() {
 }
 
 std::string MLTableController::backTitle() const { return LanguageHandler::manager().stringForKey("BACK"); }
-
-void MLTableController::readSoundSettings() {
-    soundOn_ = switchOn(settingSoundOn);
-    magicSoundsOn_ = switchOn(settingMagicSounds);
-}
 
 void MLTableController::loadView() {
     // The screen's bounds are portrait; the table is landscape.
@@ -138,7 +121,7 @@ void MLTableController::addBottomBar() {
 
 // The loudspeaker shows while a tap plays the sound, the snail for any other action.
 void MLTableController::showTapAction() {
-    const bool plays = currentTapAction_ == AlphabetTapAction::kPlaySound;
+    const bool plays = letters_.tapAction() == AlphabetTapAction::kPlaySound;
     if (sound_) sound_->setAlpha(plays ? 1 : 0);
     if (ulitka_) ulitka_->setAlpha(plays ? 0 : 1);
     if (tapActionButtonSound_) tapActionButtonSound_->setHidden(!plays);
@@ -147,7 +130,8 @@ void MLTableController::showTapAction() {
 
 std::shared_ptr<MLCardsViewContainer> MLTableController::createElementsForPage(int page) {
     if (!background_) view();  // a page takes the background's frame
-    const std::string language = currentCardSet_ ? currentCardSet_->languageAsString() : "en";
+    const auto& set = letters_.cardSet();
+    const std::string language = set ? set->languageAsString() : "en";
     auto elements = std::make_shared<MLCardsViewContainer>(
         background_->frame(), AlphabetPages::configPath(isTablet() ? "ipad" : "iphone", page, language));
     elements->setAutoresizingMask(kFlexibleSize);
@@ -162,15 +146,14 @@ std::shared_ptr<MLCardsViewContainer> MLTableController::createElementsForPage(i
 void MLTableController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     CrashBreadcrumb::enter(kBreadcrumb);
-    letters_.opener().tableWillAppear();
+    letters_.tableWillAppear();
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, true);
-    readSoundSettings();
     correctForInterfaceOrientation(interfaceOrientation());
 }
 
 void MLTableController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    AlphabetTapAction::store(currentTapAction_);
+    letters_.tableWillDisappear();
 }
 
 void MLTableController::correctForInterfaceOrientation(InterfaceOrientation orientation) {
@@ -195,17 +178,17 @@ void MLTableController::willRotateToInterfaceOrientation(InterfaceOrientation or
 
 void MLTableController::goNext(View*) {
     if (isTablet()) return;
-    turnTo(AlphabetPages::next(currentPageNumber_, pagesCount_), Transition::FlipFromRight);
+    turnTo(AlphabetPages::next(currentPageNumber_, pagesCount()), Transition::FlipFromRight);
 }
 
 void MLTableController::goPrev(View*) {
     if (isTablet()) return;
-    turnTo(AlphabetPages::previous(currentPageNumber_, pagesCount_), Transition::FlipFromLeft);
+    turnTo(AlphabetPages::previous(currentPageNumber_, pagesCount()), Transition::FlipFromLeft);
 }
 
 void MLTableController::turnTo(int page, Transition transition) {
     if (!elementsContainer_) return;  // no view yet
-    if (soundOn_ && magicSoundsOn_) RandomSoundPlayer::sharedPlayer().playSound();
+    letters_.playPageTurnSound();
     currentPageNumber_ = page;
     auto next = createElementsForPage(page);
     View::transition(*elementsContainer_, transition, kFlipDuration, AnimationCurve::EaseInOut, [&] {
@@ -216,12 +199,11 @@ void MLTableController::turnTo(int page, Transition transition) {
 }
 
 void MLTableController::tappedCardView(MLCardView* cardView) {
-    if (cardView && currentCardSet_)
-        letters_.perform(currentTapAction_, soundOn_, *this, *currentCardSet_, cardView->cardLetter());
+    if (cardView) letters_.perform(*this, cardView->cardLetter());
 }
 
 void MLTableController::switchTapAction(View*) {
-    currentTapAction_ = AlphabetTapAction::switched(currentTapAction_);
+    letters_.switchTapAction();
     showTapAction();
 }
 
@@ -232,5 +214,5 @@ void MLTableController::goBack(View*) {
 void MLTableController::goSettings(View*) { SettingsLink::openFrom(*this); }
 
 void MLTableController::playAnimalName(View*) {
-    if (soundOn_ && currentCardSet_) letters_.sounds().playOwl(currentCardSet_->language());
+    letters_.playOwl();
 }

@@ -43,18 +43,18 @@ public:
     explicit MLTableController(Key);
     ~MLTableController() override;
 
-    const std::shared_ptr<CardSet>& currentCardSet() const { return currentCardSet_; }
+    const std::shared_ptr<CardSet>& currentCardSet() const { return letters_.cardSet(); }
     const std::shared_ptr<platform::ui::ImageView>& background() const { return background_; }
     // The phone's bottom bar; nullptr on a tablet.
     const std::shared_ptr<ManualLayoutContainer>& bottomBar() const { return bottomBar_; }
     const std::shared_ptr<platform::ui::View>& elementsContainer() const { return elementsContainer_; }
     // The page shown.
     const std::shared_ptr<MLCardsViewContainer>& elements() const { return elements_; }
-    int pagesCount() const { return pagesCount_; }
+    int pagesCount() const { return letters_.pagesCount(); }
     int currentPageNumber() const { return currentPageNumber_; }
-    int currentTapAction() const { return currentTapAction_; }
-    bool soundOn() const { return soundOn_; }
-    bool magicSoundsOn() const { return magicSoundsOn_; }
+    int currentTapAction() const { return letters_.tapAction(); }
+    bool soundOn() const { return letters_.soundOn(); }
+    bool magicSoundsOn() const { return letters_.magicSoundsOn(); }
     bool openingMainView() const { return letters_.opener().openingMainView(); }
     const AlphabetSounds& sounds() const { return letters_.sounds(); }
     // The phone bar's tap-action buttons (loudspeaker: the sound plays; snail: the viewer opens).
@@ -94,24 +94,18 @@ public:
 
 private:
     std::shared_ptr<MLTableController> self();
-    void readSoundSettings();
     void addTabletButtons();
     void addBottomBar();
     void showTapAction();
     void turnTo(int page, platform::ui::Transition transition);
     std::string backTitle() const;
 
-    std::shared_ptr<CardSet> currentCardSet_;
     std::shared_ptr<platform::ui::ImageView> background_;
     std::shared_ptr<ManualLayoutContainer> bottomBar_;
     std::shared_ptr<platform::ui::View> elementsContainer_;
     std::shared_ptr<MLCardsViewContainer> elements_;
-    int pagesCount_ = 0;
     int currentPageNumber_ = 0;
-    bool soundOn_ = false;
-    bool magicSoundsOn_ = false;
     AlphabetLetters letters_;
-    int currentTapAction_ = 0;
     MLButtonView* tapActionButtonSound_ = nullptr;  // the bar holds them
     MLButtonView* tapActionButtonTurtle_ = nullptr;
     std::shared_ptr<platform::ui::Button> sound_;
