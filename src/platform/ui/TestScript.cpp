@@ -51,7 +51,7 @@ double number(const std::string& word) { return std::strtod(word.c_str(), nullpt
 // the timers that hold it.
 class Runner : public std::enable_shared_from_this<Runner> {
 public:
-    Runner(Window& window, std::vector<TestScript::Step> steps) : driver_(window), window_(window), steps_(std::move(steps)) {}
+    Runner(Window& window, std::vector<TestScript::Step> steps) : driver_(window), steps_(std::move(steps)) {}
 
     void next() {
         if (index_ >= steps_.size()) {
@@ -89,11 +89,8 @@ private:
         } else if (step.command == "wait-text") {
             waitText(step);
         } else if (step.command == "screenshot") {
-            Bitmap bitmap(int(std::lround(window_.width() * window_.scale())),
-                          int(std::lround(window_.height() * window_.scale())), window_.scale());
-            window_.render(bitmap);
             std::string error;
-            if (!FileUtil::writeFileAtomically(step.rest, bitmap.makeImage()->pngData(), &error))
+            if (!FileUtil::writeFileAtomically(step.rest, driver_.render().makeImage()->pngData(), &error))
                 return fail(step, "cannot write " + step.rest + ": " + error);
             later(0);
         } else if (step.command == "quit") {
@@ -136,7 +133,7 @@ private:
         const double deadline = Clock::now() + limit;
         auto self = shared_from_this();
         auto check = [self, step, at, expression, deadline, pattern](Timer& timer) {
-            const std::string text = TestScript::textAt(*self->window_.rootView(), at);
+            const std::string text = TestScript::textAt(*self->driver_.window().rootView(), at);
             if (std::regex_search(text, expression)) {
                 timer.invalidate();
                 self->later(0);
@@ -149,7 +146,6 @@ private:
     }
 
     TestDriver driver_;
-    Window& window_;
     std::vector<TestScript::Step> steps_;
     size_t index_ = 0;
 };
