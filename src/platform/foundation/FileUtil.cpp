@@ -164,13 +164,9 @@ std::optional<double> FileUtil::modificationTime(const std::string& path, std::s
 }
 
 bool FileUtil::setModificationTime(const std::string& path, double seconds, std::string* error) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
     double whole = std::floor(seconds);
-    struct timespec times[2] = {st.st_atim, {time_t(whole), long((seconds - whole) * 1e9)}};
+    // The access time stays as it is.
+    struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(whole), long((seconds - whole) * 1e9)}};
     if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
         if (error) *error = std::strerror(errno);
         return false;
