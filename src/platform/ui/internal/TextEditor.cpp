@@ -1,6 +1,5 @@
 #include "platform/ui/internal/TextEditor.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
@@ -40,7 +39,7 @@ void TextEditor::setWrapWidth(double width) {
     invalidate();
 }
 
-double TextEditor::lineHeight() const { return QFontMetricsF(qt::font(font_), qt::metricsDevice()).height(); }
+double TextEditor::lineHeight() const { return font_.lineHeight(); }
 
 // Line breaks (of any platform) are kept in a text view and become spaces in a field, as do tabs;
 // other control characters are dropped.
